@@ -1,0 +1,28 @@
+// The result texts of a run: the crossings with the estimate of pi, and the
+// run time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "report/format.h"
+#include "sim/run_state.h"
+
+namespace buffon {
+
+// p: the share of crossings among n needles, adjusted by spacing over needle
+// length, evaluated left to right.
+inline double CrossingProbability(int32_t crossings, int32_t n, int32_t spacing, int32_t needleLength) {
+  return static_cast<double>(crossings) / n * spacing / needleLength;
+}
+
+// The four lines, joined by carriage returns, for n needles of run; none when
+// no needle has crossed yet (p = 0), so the label keeps what it shows. n must
+// not be 0.
+std::optional<std::string> ResultText(const RunState& run, int32_t n, const FormatSettings& settings);
+
+// "Run time: %6.3f seconds".
+std::string RunTimeText(double seconds, const FormatSettings& settings);
+
+}  // namespace buffon

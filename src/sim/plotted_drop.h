@@ -1,0 +1,81 @@
+// The plotted drop's needle loop: needles on a plane ruled every Spacing
+// pixels, the first 1000 drawn, the message loop given a turn at needle 0 and
+// every 1,048,576 needles after it.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "sim/random.h"
+#include "sim/run_state.h"
+
+namespace buffon {
+
+// A needle's line, from (X1, Y1) to (X2, Y2), the end point not drawn.
+struct NeedleLine {
+  int32_t X1, Y1, X2, Y2;
+  bool operator==(const NeedleLine&) const = default;
+};
+
+// What the loop needs from the window it runs in.
+class PlottedDropHost {
+ public:
+  virtual ~PlottedDropHost() = default;
+  virtual void DrawNeedle(const NeedleLine& line) = 0;
+  // The result text for n needles, repainted at once.
+  virtual void ShowSummary(int32_t n) = 0;
+  // Lets pending events run; true when the stop flag is set afterwards.
+  virtual bool YieldAndCheckStop() = 0;
+};
+
+// Only this many needles, the first of a run, are drawn.
+inline constexpr int32_t kPlottedNeedles = 1000;
+// The message loop runs at the needles whose low 20 bits are all zero.
+inline constexpr int32_t kYieldMask = 0xFFFFF;
+
+// The image height during a run: the largest multiple of spacing not above
+// height.
+inline int32_t TrimmedHeight(int32_t height, int32_t spacing) { return (height / spacing) * spacing; }
+
+// Rows of the grid lines for an image of the given height: spacing, 2 x
+// spacing, ... up to height div spacing lines, none at row 0.
+std::vector<int32_t> GridRows(int32_t height, int32_t spacing);
+
+struct PlottedDropGeometry {
+  double HalfSpacing = 0;  // hs
+  double HalfLength = 0;   // hl
+  int32_t Width = 0;       // W, the number of angle columns
+  int32_t Height = 0;      // the trimmed image height, for the rows of plotted needles
+};
+
+// The crossings that one needle adds, by the strict rules: none unless h > y;
+// then one, one more on the far side when the needle is longer than the
+// spacing and reaches the far line, and more on the near side when it is
+// longer than twice the spacing.
+inline int32_t NeedleCrossings(double y, double h, double hs, double hl, int32_t spacing) {
+  if (!(h > y)) return 0;
+  int32_t count = 1;
+  const double farDistance = spacing - y;
+  if (hl > hs && farDistance < h) count += static_cast<int32_t>(h / farDistance);
+  if (spacing < hl && spacing < h - y) count += static_cast<int32_t>((h - y) / spacing);
+  return count;
+}
+
+// The column of a needle at angle theta in [0, pi): W x theta / pi truncated.
+inline int32_t AngleColumn(double theta, int32_t width) {
+  return static_cast<int32_t>(width * theta / 3.14159265358979323846);
+}
+
+// Drops run.NeedleCount needles into run with Spacing already set from the
+// spin edit, drawing the first 1000 through host and yielding at the needles
+// named above. A stop seen at a yield leaves NeedleCount at the needles
+// dropped. The final summary is the caller's.
+void PlottedNeedleLoop(RunState& run, Random& random, PlottedDropHost& host, const PlottedDropGeometry& geometry);
+
+// Counts needles first to last - 1, drawing nothing and never yielding: the
+// loop's part past the plotted needles between two yields.
+void CountPlottedNeedles(RunState& run, Random& random, const PlottedDropGeometry& geometry, int32_t first,
+                         int32_t last);
+
+}  // namespace buffon

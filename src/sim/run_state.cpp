@@ -1,0 +1,30 @@
+#include "sim/run_state.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace buffon {
+
+int32_t NeedleCountForItem(int itemIndex) {
+  int32_t count = 1000;
+  for (int i = 0; i < itemIndex; ++i) count *= 10;
+  return count;
+}
+
+void ResetRunState(RunState& run, int itemIndex, int width) {
+  run.Spacing = 2;
+  run.NeedleLength = 2;
+  run.Crossings = 0;
+  run.NeedleCount = NeedleCountForItem(itemIndex);
+  const auto w = static_cast<size_t>(width > 0 ? width : 0);
+  run.ColCrossings.assign(w, 0);
+  run.ColDrops.assign(w, 0);
+  run.ColSine.resize(w);
+  for (size_t i = 0; i < w; ++i) {
+    // Evaluated in extended precision, stored as a double.
+    const long double angle = static_cast<long double>(i) / width * std::numbers::pi_v<long double>;
+    run.ColSine[i] = static_cast<double>(std::sin(angle));
+  }
+}
+
+}  // namespace buffon

@@ -1,0 +1,215 @@
+#include "sim/plotted_drop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+namespace buffon {
+namespace {
+
+constexpr int32_t kWidth = 361;
+constexpr int32_t kImageHeight = 313;
+
+// Keeps what the loop asks of its window, and stops at a chosen yield.
+class RecordingHost : public PlottedDropHost {
+ public:
+  explicit RecordingHost(const RunState& run, int stopAtYield = -1) : run_(run), stopAtYield_(stopAtYield) {}
+
+  void DrawNeedle(const NeedleLine& line) override { lines.push_back(line); }
+  void ShowSummary(int32_t n) override { summaries.push_back(n); }
+  bool YieldAndCheckStop() override {
+    // The needles counted when the loop yields.
+    yields.push_back(std::accumulate(run_.ColDrops.begin(), run_.ColDrops.end(), int64_t{0}));
+    return static_cast<int>(yields.size()) - 1 == stopAtYield_;
+  }
+
+  std::vector<NeedleLine> lines;
+  std::vector<int32_t> summaries;
+  std::vector<int64_t> yields;
+
+ private:
+  const RunState& run_;
+  int stopAtYield_;
+};
+
+struct Drop {
+  RunState run;
+  Random random;
+  uint32_t seed = 20261222;
+
+  // A run of count needles with the given spin edit values, as the window sets it up.
+  PlottedDropGeometry Prepare(int32_t count, int32_t spacing, int32_t length) {
+    ResetRunState(run, 0, kWidth);
+    run.NeedleCount = count;
+    const int32_t height = TrimmedHeight(kImageHeight, run.Spacing);
+    run.Spacing = spacing;
+    run.NeedleLength = length;
+    random.State = seed;
+    return {spacing / 2.0, length / 2.0, kWidth, height};
+  }
+
+  int64_t DrawsTaken() const {
+    Random probe;
+    probe.State = seed;
+    for (int64_t draws = 0; draws < 1'000'000'000; ++draws) {
+      if (probe.State == random.State) return draws;
+      probe.Advance();
+    }
+    return -1;
+  }
+};
+
+int64_t Sum(const std::vector<int32_t>& v) { return std::accumulate(v.begin(), v.end(), int64_t{0}); }
+
+TEST(PlottedDropTest, TrimmedHeightAndGridRows) {
+  EXPECT_EQ(TrimmedHeight(313, 2), 312);
+  EXPECT_EQ(TrimmedHeight(312, 2), 312);
+  const struct {
+    int32_t spacing, lines, first, last;
+  } cases[] = {{20, 15, 20, 300}, {5, 62, 5, 310}, {50, 6, 50, 300}};
+  for (const auto& c : cases) {
+    const auto rows = GridRows(TrimmedHeight(313, 2), c.spacing);
+    ASSERT_EQ(static_cast<int32_t>(rows.size()), c.lines) << "spacing " << c.spacing;
+    EXPECT_EQ(rows.front(), c.first);
+    EXPECT_EQ(rows.back(), c.last);
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i] - rows[i - 1], c.spacing);
+  }
+}
+
+TEST(PlottedDropTest, CrossingRulesAreStrict) {
+  const struct {
+    const char* what;
+    double y, h, hs, hl;
+    int32_t spacing, crossings;
+  } cases[] = {
+      {"h equal to y", 3.0, 3.0, 10, 10, 20, 0},
+      {"h just above y", 3.0, std::nextafter(3.0, 4.0), 10, 10, 20, 1},
+      {"column 0 at y = 0", 0.0, 0.0, 10, 10, 20, 0},
+      {"length = spacing never reaches the far line", 0.0, 9.99, 10, 10, 20, 1},
+      {"twice the spacing, far line reached", 1.0, 9.5, 5, 10, 10, 2},
+      {"twice the spacing, far line just touched", 1.0, 9.0, 5, 10, 10, 1},
+      {"twice the spacing, near side only", 4.0, 5.9, 5, 10, 10, 1},
+      {"over twice the spacing: both extra rules", 1.0, 15.0, 2.5, 15, 5, 6},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NeedleCrossings(c.y, c.h, c.hs, c.hl, c.spacing), c.crossings) << c.what;
+}
+
+TEST(PlottedDropTest, AngleColumnCoversTheHalfTurn) {
+  EXPECT_EQ(AngleColumn(0.0, kWidth), 0);
+  EXPECT_EQ(AngleColumn(std::nextafter(M_PI, 0.0), kWidth), kWidth - 1);
+  EXPECT_EQ(AngleColumn(M_PI / 2, kWidth), 180);
+}
+
+TEST(PlottedDropTest, ThousandNeedlesAreAllPlottedAndSummarised) {
+  Drop drop;
+  const auto geometry = drop.Prepare(1000, 20, 20);
+  RecordingHost host(drop.run);
+  PlottedNeedleLoop(drop.run, drop.random, host, geometry);
+
+  ASSERT_EQ(host.lines.size(), 1000u);
+  // A summary before each needle is counted (n = j), and one at the yield after needle 0.
+  std::vector<int32_t> expected = {0, 1};
+  for (int32_t j = 1; j < 1000; ++j) expected.push_back(j);
+  EXPECT_EQ(host.summaries, expected);
+  EXPECT_EQ(host.yields, std::vector<int64_t>{1});
+  EXPECT_EQ(drop.run.NeedleCount, 1000);
+  EXPECT_EQ(drop.DrawsTaken(), 4 * 1000);
+  EXPECT_EQ(Sum(drop.run.ColDrops), 1000);
+  EXPECT_EQ(Sum(drop.run.ColCrossings), drop.run.Crossings);
+}
+
+TEST(PlottedDropTest, PlottedNeedlesHaveTheirLengthAndLieOnTheImage) {
+  Drop drop;
+  const auto geometry = drop.Prepare(1000, 10, 20);
+  RecordingHost host(drop.run);
+  PlottedNeedleLoop(drop.run, drop.random, host, geometry);
+  for (const auto& l : host.lines) {
+    const double centreX = (l.X1 + l.X2) / 2.0, centreY = (l.Y1 + l.Y2) / 2.0;
+    EXPECT_GE(centreX, 0.5);
+    EXPECT_LE(centreX, kWidth - 2 + 0.5);
+    EXPECT_GE(centreY, -geometry.HalfSpacing - 1);
+    EXPECT_LE(centreY, geometry.Height + 1);
+    // Horizontal extent from the cosine, vertical from the column's sine: about the needle's length.
+    EXPECT_NEAR(std::hypot(l.X2 - l.X1, l.Y2 - l.Y1), 20.0, 2.9);
+  }
+}
+
+TEST(PlottedDropTest, YieldsComeAtNeedleZeroAndEvery2To20) {
+  Drop drop;
+  const auto geometry = drop.Prepare(3'000'000, 20, 20);
+  RecordingHost host(drop.run);
+  PlottedNeedleLoop(drop.run, drop.random, host, geometry);
+
+  EXPECT_EQ(host.yields, (std::vector<int64_t>{1, 1'048'577, 2'097'153}));
+  EXPECT_EQ(host.lines.size(), 1000u);
+  // Past the plotted needles the only summaries are those of the yields.
+  ASSERT_EQ(host.summaries.size(), 1001u + 2u);
+  EXPECT_EQ(host.summaries[1001], 1'048'577);
+  EXPECT_EQ(host.summaries[1002], 2'097'153);
+  EXPECT_EQ(drop.run.NeedleCount, 3'000'000);
+  EXPECT_EQ(drop.DrawsTaken(), 4 * 1000 + 2 * (3'000'000 - 1000));
+  EXPECT_EQ(Sum(drop.run.ColDrops), 3'000'000);
+  EXPECT_EQ(Sum(drop.run.ColCrossings), drop.run.Crossings);
+  EXPECT_GT(drop.run.ColDrops[0], 0);
+  EXPECT_EQ(drop.run.ColCrossings[0], 0);
+}
+
+TEST(PlottedDropTest, StopIsTakenAtTheYieldWhereItWasSeen) {
+  const struct {
+    int stopAtYield;
+    int32_t needles;
+    size_t lines;
+  } cases[] = {{0, 1, 1}, {1, 1'048'577, 1000}};
+  for (const auto& c : cases) {
+    Drop drop;
+    const auto geometry = drop.Prepare(10'000'000, 20, 20);
+    RecordingHost host(drop.run, c.stopAtYield);
+    PlottedNeedleLoop(drop.run, drop.random, host, geometry);
+    EXPECT_EQ(drop.run.NeedleCount, c.needles);
+    EXPECT_EQ(Sum(drop.run.ColDrops), c.needles);
+    EXPECT_EQ(Sum(drop.run.ColCrossings), drop.run.Crossings);
+    EXPECT_EQ(host.lines.size(), c.lines);
+    EXPECT_EQ(host.yields.size(), static_cast<size_t>(c.stopAtYield + 1));
+    // No summary follows the yield that stopped the run: the final one is the caller's.
+    EXPECT_NE(host.summaries.back(), c.needles);
+  }
+}
+
+TEST(PlottedDropTest, NeedleTwiceTheSpacingCrossesAtMostTwice) {
+  Drop drop;
+  const auto geometry = drop.Prepare(200'000, 10, 20);
+  RecordingHost host(drop.run);
+  PlottedNeedleLoop(drop.run, drop.random, host, geometry);
+  bool someTwice = false;
+  for (int i = 0; i < kWidth; ++i) {
+    EXPECT_LE(drop.run.ColCrossings[i], 2 * drop.run.ColDrops[i]) << i;
+    someTwice |= drop.run.ColCrossings[i] > drop.run.ColDrops[i];
+  }
+  EXPECT_TRUE(someTwice);
+  EXPECT_GT(drop.run.Crossings, drop.run.NeedleCount);  // 4 / pi crossings a needle
+}
+
+// The estimate 2 / p of a million needles lies within four standard deviations
+// of pi. A needle's crossings X lie in 0..2, so Var(X) <= 1 bounds the spread
+// of p = mean(X) x spacing / length; the delta method carries it to 2 / p.
+TEST(PlottedDropTest, EstimateOfAMillionNeedlesIsNearPi) {
+  const struct {
+    int32_t spacing, length;
+    double needleVariance;
+  } cases[] = {{20, 20, (2 / M_PI) * (1 - 2 / M_PI)}, {10, 20, 1.0}};
+  for (const auto& c : cases) {
+    Drop drop;
+    drop.seed = 4711;
+    const auto geometry = drop.Prepare(1'000'000, c.spacing, c.length);
+    RecordingHost host(drop.run);
+    PlottedNeedleLoop(drop.run, drop.random, host, geometry);
+    const double p = static_cast<double>(drop.run.Crossings) / drop.run.NeedleCount * c.spacing / c.length;
+    const double pSd = std::sqrt(c.needleVariance / drop.run.NeedleCount) * c.spacing / c.length;
+    const double estimateSd = 2 / (p * p) * pSd;
+    EXPECT_NEAR(2 / p, M_PI, 4 * estimateSd) << "spacing " << c.spacing << " length " << c.length;
+  }
+}
+
+}  // namespace
+}  // namespace buffon

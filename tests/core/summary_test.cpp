@@ -1,0 +1,69 @@
+#include "report/summary.h"
+
+#include <gtest/gtest.h>
+
+namespace buffon {
+namespace {
+
+RunState RunWith(int32_t crossings, int32_t spacing, int32_t length) {
+  RunState run;
+  run.Crossings = crossings;
+  run.Spacing = spacing;
+  run.NeedleLength = length;
+  return run;
+}
+
+TEST(SummaryTest, ResultTextIsFourLinesJoinedByCarriageReturns) {
+  const FormatSettings dot;
+  const struct {
+    int32_t crossings, n, spacing, length;
+    const char* text;
+  } cases[] = {
+      {637, 1000, 20, 20,
+       "637 of 1000 lines crossed gridline\rProbability adjusted for ratio of spacing to needle length = \r"
+       "p = 637/1000*20/20 = 0.637\r Estimate of Pi= 2/p= 3.139717"},
+      {318, 1000, 20, 10,
+       "318 of 1000 lines crossed gridline\rProbability adjusted for ratio of spacing to needle length = \r"
+       "p = 318/1000*20/10 = 0.636\r Estimate of Pi= 2/p= 3.144654"},
+      {1000, 1000, 2, 2,
+       "1000 of 1000 lines crossed gridline\rProbability adjusted for ratio of spacing to needle length = \r"
+       "p = 1000/1000*2/2 = 1.000\r Estimate of Pi= 2/p= 2.000000"},
+      // More crossings than needles: p is shown as it comes out.
+      {1500, 1000, 10, 20,
+       "1500 of 1000 lines crossed gridline\rProbability adjusted for ratio of spacing to needle length = \r"
+       "p = 1500/1000*10/20 = 0.750\r Estimate of Pi= 2/p= 2.666667"},
+      // One crossing in 100,000,000: the estimate is written with all its digits.
+      {1, 100000000, 2, 2,
+       "1 of 100000000 lines crossed gridline\rProbability adjusted for ratio of spacing to needle length = \r"
+       "p = 1/100000000*2/2 = 0.000\r Estimate of Pi= 2/p= 200000000.000000"},
+  };
+  for (const auto& c : cases) {
+    const auto text = ResultText(RunWith(c.crossings, c.spacing, c.length), c.n, dot);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, c.text);
+  }
+}
+
+TEST(SummaryTest, NoTextWhileNoNeedleHasCrossed) {
+  EXPECT_FALSE(ResultText(RunWith(0, 20, 20), 5, FormatSettings{}).has_value());
+}
+
+TEST(SummaryTest, CommaLocaleChangesOnlyTheNumbers) {
+  const FormatSettings comma{',', '.'};
+  EXPECT_EQ(*ResultText(RunWith(637, 20, 20), 1000, comma),
+            "637 of 1000 lines crossed gridline\rProbability adjusted for ratio of spacing to needle length = \r"
+            "p = 637/1000*20/20 = 0,637\r Estimate of Pi= 2/p= 3,139717");
+  EXPECT_EQ(RunTimeText(2.345, comma), "Run time:  2,345 seconds");
+}
+
+TEST(SummaryTest, RunTimeTextPadsToSixCharacters) {
+  const FormatSettings dot;
+  EXPECT_EQ(RunTimeText(2.345, dot), "Run time:  2.345 seconds");
+  EXPECT_EQ(RunTimeText(0.016, dot), "Run time:  0.016 seconds");
+  EXPECT_EQ(RunTimeText(12.3456, dot), "Run time: 12.346 seconds");
+  EXPECT_EQ(RunTimeText(100.0, dot), "Run time: 100.000 seconds");
+  EXPECT_EQ(RunTimeText(-1.5, dot), "Run time: -1.500 seconds");
+}
+
+}  // namespace
+}  // namespace buffon
