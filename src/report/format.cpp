@@ -31,8 +31,8 @@ int ReadNumber(std::string_view text, size_t& pos) {
   int value = 0;
   while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
     const int digit = text[pos] - '0';
-    value = value > (std::numeric_limits<int>::max() - digit) / 10 ? std::numeric_limits<int>::max()
-                                                                      : value * 10 + digit;
+    value =
+        value > (std::numeric_limits<int>::max() - digit) / 10 ? std::numeric_limits<int>::max() : value * 10 + digit;
     ++pos;
   }
   return value;
@@ -100,8 +100,8 @@ std::string FormatFixed(long double value, int precision, bool grouped, const Fo
   std::string fraction;
   for (long place = -1; place >= -precision; --place) fraction.push_back(digitAt(place));
 
-  const bool isZero = integerPart.find_first_not_of('0') == std::string::npos &&
-                      fraction.find_first_not_of('0') == std::string::npos;
+  const bool isZero =
+      integerPart.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
   std::string body = negative && !isZero ? "-" : "";
   if (grouped) {
     for (size_t i = 0; i < integerPart.size(); ++i) {

@@ -8,8 +8,8 @@ namespace buffon {
 namespace {
 
 TEST(ClockTest, DateTimeCountsDaysSince1899December30) {
-  EXPECT_DOUBLE_EQ(DateTimeFromEpochMs(0, 0), 25569.0);                        // 1970-01-01 00:00
-  EXPECT_DOUBLE_EQ(DateTimeFromEpochMs(0, 3600), 25569.0 + 1.0 / 24);         // an hour east of UTC
+  EXPECT_DOUBLE_EQ(DateTimeFromEpochMs(0, 0), 25569.0);                          // 1970-01-01 00:00
+  EXPECT_DOUBLE_EQ(DateTimeFromEpochMs(0, 3600), 25569.0 + 1.0 / 24);            // an hour east of UTC
   EXPECT_DOUBLE_EQ(DateTimeFromEpochMs(86'400'000, -7200), 25570.0 - 2.0 / 24);  // two hours west
   EXPECT_NEAR(SecondsBetween(DateTimeFromEpochMs(1000, 0), DateTimeFromEpochMs(3345, 0)), 2.345, 1e-6);
 }

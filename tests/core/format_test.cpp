@@ -43,14 +43,10 @@ TEST(FormatTest, RealsRoundHalvesAwayFromZeroAfter18Digits) {
 
 TEST(FormatTest, GroupedRealsUseTheThousandsSeparator) {
   const Case cases[] = {
-      {"1,234,567", Format("%9.0n", {1234567.0}, kDot)},
-      {"     1,000", Format("%10.0n", {999.5}, kDot)},
-      {"       0", Format("%8.0n", {0.0}, kDot)},
-      {"     999", Format("%8.0n", {999.0}, kDot)},
-      {"123,456.50", Format("%.2n", {123456.5}, kDot)},
-      {"-1,000,000", Format("%.0n", {-1e6}, kDot)},
-      {"1.234.567", Format("%9.0n", {1234567.0}, kComma)},
-      {"1.234,50", Format("%.2n", {1234.5}, kComma)},
+      {"1,234,567", Format("%9.0n", {1234567.0}, kDot)},   {"     1,000", Format("%10.0n", {999.5}, kDot)},
+      {"       0", Format("%8.0n", {0.0}, kDot)},          {"     999", Format("%8.0n", {999.0}, kDot)},
+      {"123,456.50", Format("%.2n", {123456.5}, kDot)},    {"-1,000,000", Format("%.0n", {-1e6}, kDot)},
+      {"1.234.567", Format("%9.0n", {1234567.0}, kComma)}, {"1.234,50", Format("%.2n", {1234.5}, kComma)},
   };
   for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
