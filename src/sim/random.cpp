@@ -12,3 +12,12 @@ uint32_t TimeOfDaySeed() {
 }
 
 }  // namespace buffon
+
+namespace buffon {
+
+Random& ProgramRandom() {
+  static Random random;
+  return random;
+}
+
+}  // namespace buffon

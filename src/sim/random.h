@@ -32,3 +32,10 @@ class Random {
 uint32_t TimeOfDaySeed();
 
 }  // namespace buffon
+
+namespace buffon {
+
+// The generator that the whole program draws from.
+Random& ProgramRandom();
+
+}  // namespace buffon

@@ -1,0 +1,204 @@
+#include "ui/form1.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+#include "report/error_text.h"
+#include "report/summary.h"
+#include "sim/clock.h"
+#include "ui/layout_properties.h"
+
+namespace buffon {
+
+namespace {
+// The outer size the window is centred by.
+constexpr int kOuterWidth = 800, kOuterHeight = 600;
+// Without a window manager a window may never be activated; the first
+// activation's work then starts this long after the window was first shown.
+constexpr int kActivationFallbackMs = 750;
+
+// The spin edits keep their values within 5..50 when the focus leaves them;
+// a drop started while a typed value is still outside takes the nearest bound.
+int32_t WithinBounds(const TSpinEdit* edit) {
+  return std::clamp(edit->Value(), edit->MinValue(), std::max(edit->MinValue(), edit->MaxValue()));
+}
+
+char SingleLatin1(const QString& s, char fallback) {
+  return s.size() == 1 && s[0].unicode() <= 0xFF ? static_cast<char>(s[0].unicode()) : fallback;
+}
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  setupUi(this);
+  ApplyLayoutProperties(this);
+  ReadFormatSettings();
+
+  SetTabOrder();
+  Bind(GraphitBtn, &QPushButton::clicked, &TForm1::GraphitBtnClick);
+  Bind(StopBtn, &QPushButton::clicked, &TForm1::StopBtnClick);
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect s = screen->geometry();
+    move(s.x() + std::max(0, (s.width() - kOuterWidth) / 2), s.y() + std::max(0, (s.height() - kOuterHeight) / 2));
+  }
+  PageControl1->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+// The Tab key goes from the tab strip through the first page's controls, the
+// radio group's items among them, then through the second page's memos.
+void TForm1::SetTabOrder() {
+  std::vector<QWidget*> order = {PageControl1, StopBtn};
+  for (int i = 0; i < CountGrp->Items().size(); ++i) order.push_back(CountGrp->Button(i));
+  order.insert(order.end(), {SpacingEdt, NeedleEdt, GraphitBtn, FastCalcBtn, Memo1, Memo2, Memo3, Memo4});
+  for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+template <class Sender, class Signal>
+void TForm1::Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*)) {
+  connect(sender, signal, this, [this, sender, handler] { RunGuarded([&] { (this->*handler)(sender); }); });
+}
+
+void TForm1::RunGuarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                    QString::fromLatin1(ErrorBoxText(e.what())), QMessageBox::Ok, this);
+    box.exec();
+  }
+}
+
+void TForm1::ReadFormatSettings() {
+  // The default locale is the system's unless the program is told otherwise.
+  const QLocale locale;
+  settings_.DecimalSeparator = SingleLatin1(locale.decimalPoint(), '.');
+  settings_.ThousandSeparator = SingleLatin1(locale.groupSeparator(), ',');
+}
+
+bool TForm1::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !activated_) {
+    const bool handled = QWidget::event(event);
+    FirstActivation();
+    return handled;
+  }
+  return QWidget::event(event);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) ReadFormatSettings();
+  QWidget::changeEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!activated_) {
+    QTimer::singleShot(kActivationFallbackMs, this, [this] {
+      if (!activated_ && isVisible()) FirstActivation();
+    });
+  }
+}
+
+void TForm1::FirstActivation() {
+  activated_ = true;
+  RunGuarded([this] { FormActivate(this); });
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int bottomHeight = StaticText1->height();
+  StaticText1->setGeometry(0, height() - bottomHeight, width(), bottomHeight);
+  PageControl1->setGeometry(0, 0, width(), height() - bottomHeight);
+}
+
+void TForm1::FormActivate(QObject* sender) {
+  ProgramRandom().State = TimeOfDaySeed();
+  StopBtn->raise();
+  GraphitBtnClick(sender);
+  Memo2->lower();
+}
+
+void TForm1::ResetRun() {
+  TCanvas& canvas = Image1->Canvas();
+  canvas.SetBrushColor(Qt::white);
+  canvas.FillRect(0, 0, Image1->width(), Image1->height());
+  Image1->MarkDrawn();
+  ResetRunState(*this, CountGrp->ItemIndex(), Image1->width());
+  Image2->resize(Image1->width(), Image2->height());
+  StopBtn->setVisible(true);
+  Tag = 0;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  StartTime = NowDateTime();
+}
+
+void TForm1::GraphitBtnClick(QObject*) {
+  // A drop button pressed with the keyboard while a drop yields would start a
+  // second drop inside the first, on the same run state: it is ignored.
+  if (dropRunning_) return;
+  dropRunning_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{dropRunning_};
+
+  ResetRun();
+  const int h0 = Image1->height();
+  Image1->resize(Image1->width(), TrimmedHeight(h0, Spacing));
+  Spacing = WithinBounds(SpacingEdt);
+  NeedleLength = WithinBounds(NeedleEdt);
+  const int width = Image1->width();
+  const PlottedDropGeometry geometry{Spacing / 2.0, NeedleLength / 2.0, width, Image1->height()};
+
+  TCanvas& canvas = Image1->Canvas();
+  canvas.SetPenColor(Qt::blue);
+  canvas.SetPenWidth(1);
+  for (const int32_t row : GridRows(Image1->height(), Spacing)) {
+    canvas.MoveTo(0, row);
+    canvas.LineTo(width, row);
+  }
+  canvas.SetPenColor(Qt::black);
+  Image1->MarkDrawn();
+  Image1->repaint();
+  StartTime = NowDateTime();
+
+  PlottedNeedleLoop(*this, ProgramRandom(), *this, geometry);
+
+  QGuiApplication::restoreOverrideCursor();
+  ShowSummary(NeedleCount);
+  Image1->resize(width, h0);
+  StopBtn->setVisible(false);
+}
+
+void TForm1::StopBtnClick(QObject*) {
+  Tag = 1;
+  StopBtn->setVisible(false);
+}
+
+void TForm1::DrawNeedle(const NeedleLine& line) {
+  TCanvas& canvas = Image1->Canvas();
+  canvas.MoveTo(line.X1, line.Y1);
+  canvas.LineTo(line.X2, line.Y2);
+  Image1->MarkDrawn();
+}
+
+bool TForm1::YieldAndCheckStop() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return Tag != 0;
+}
+
+void TForm1::ShowSummary(int32_t n) {
+  if (n == 0) return;
+  if (const auto text = ResultText(*this, n, settings_)) Label1->SetCaption(*text);
+  // Repainting now carries out every repaint pending in the window: the new
+  // text, the previous run time, and what was drawn on the image since.
+  Label1->repaint();
+  TimeLbl->SetCaption(RunTimeText(SecondsBetween(StartTime, NowDateTime()), settings_));
+}
+
+}  // namespace buffon

@@ -1,0 +1,59 @@
+// The program's one window: its controls built from form1.ui, the run state,
+// and the handlers of its events.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "report/format.h"
+#include "sim/plotted_drop.h"
+#include "sim/run_state.h"
+#include "ui_form1.h"
+
+namespace buffon {
+
+class TForm1 : public QWidget, private Ui::Form1, private RunState, private PlottedDropHost {
+  Q_OBJECT
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The stop flag: 0 lets a plotted drop go on, any other value stops it at its next yield.
+  int32_t Tag = 0;
+
+  void FormActivate(QObject* sender);
+  void GraphitBtnClick(QObject* sender);
+  void StopBtnClick(QObject* sender);
+
+  // Runs a handler the way the window's event dispatch does: an error that
+  // leaves it is shown in the error box, and the window carries on.
+  void RunGuarded(const std::function<void()>& handler);
+
+  const RunState& Run() const { return *this; }
+  const FormatSettings& Settings() const { return settings_; }
+  bool Activated() const { return activated_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void ResetRun();
+  void ShowSummary(int32_t n) override;
+  void DrawNeedle(const NeedleLine& line) override;
+  bool YieldAndCheckStop() override;
+
+  void SetTabOrder();
+  void ReadFormatSettings();
+  void FirstActivation();
+  template <class Sender, class Signal>
+  void Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*));
+
+  FormatSettings settings_;
+  bool activated_ = false;
+  bool dropRunning_ = false;
+};
+
+}  // namespace buffon

@@ -1,0 +1,25 @@
+#include "ui/label.h"
+
+namespace buffon {
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+QString TLabel::Caption() const {
+  QString caption = text();
+  return caption.replace(QChar('\n'), QChar('\r'));
+}
+
+void TLabel::SetCaption(const QString& caption) {
+  QString shown = caption;
+  shown.replace(QChar('\r'), QChar('\n'));
+  setText(shown);
+  if (autoSize_) resize(sizeHint());
+}
+
+// The program's texts are bytes; the separators may be any Latin-1 character.
+void TLabel::SetCaption(const std::string& caption) { SetCaption(QString::fromLatin1(caption)); }
+
+}  // namespace buffon

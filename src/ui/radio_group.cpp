@@ -1,0 +1,41 @@
+#include "ui/radio_group.h"
+
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace buffon {
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 2, 4, 4);
+  layout->setSpacing(0);
+  buttons_.setExclusive(true);
+}
+
+void TRadioGroup::SetItems(const QStringList& items) {
+  for (QAbstractButton* b : buttons_.buttons()) {
+    buttons_.removeButton(b);
+    delete b;
+  }
+  items_ = items;
+  for (int i = 0; i < items.size(); ++i) {
+    auto* button = new QRadioButton(items[i], this);
+    button->setObjectName(QStringLiteral("%1Item%2").arg(objectName()).arg(i));
+    buttons_.addButton(button, i);
+    layout()->addWidget(button);
+  }
+  if (QAbstractButton* b = buttons_.button(initialIndex_)) b->setChecked(true);
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+  initialIndex_ = index;
+  if (QAbstractButton* b = buttons_.button(index)) {
+    b->setChecked(true);
+  } else if (QAbstractButton* checked = buttons_.checkedButton()) {
+    buttons_.setExclusive(false);
+    checked->setChecked(false);
+    buttons_.setExclusive(true);
+  }
+}
+
+}  // namespace buffon

@@ -1,0 +1,144 @@
+#include "ui/spin_edit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStyleOptionSpinBox>
+#include <algorithm>
+#include <limits>
+
+namespace buffon {
+
+std::optional<int32_t> ParseSpinText(const QString& text) {
+  qsizetype i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  if (i == text.size()) return std::nullopt;
+  int64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < u'0' || c > u'9') return std::nullopt;
+    magnitude = magnitude * 10 + (c - u'0');
+    if (magnitude > int64_t{1} << 31) return std::nullopt;
+  }
+  const int64_t value = negative ? -magnitude : magnitude;
+  if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+  setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  setAccelerated(false);
+  connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::Change);
+  repeat_.setSingleShot(false);
+  connect(&repeat_, &QTimer::timeout, this, [this] {
+    repeat_.setInterval(kRepeatIntervalMs);
+    if (heldArrow_ != 0) stepBy(heldArrow_);
+  });
+}
+
+QString TSpinEdit::Text() const { return lineEdit()->text(); }
+
+int32_t TSpinEdit::Value() const { return ParseSpinText(Text()).value_or(minValue_); }
+
+void TSpinEdit::SetValue(int64_t value) {
+  if (minValue_ != maxValue_) value = std::clamp<int64_t>(value, minValue_, maxValue_);
+  const QString text = QString::number(value);
+  if (text == Text()) return;
+  lineEdit()->setText(text);  // raises Change before returning
+}
+
+void TSpinEdit::stepBy(int steps) { SetValue(static_cast<int64_t>(Value()) + steps); }
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      stepBy(event->key() == Qt::Key_Up ? 1 : -1);
+      event->accept();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      QApplication::beep();
+      event->accept();
+      return;
+    default:
+      break;
+  }
+  const QString text = event->text();
+  const bool typed = !text.isEmpty() && text[0].isPrint() &&
+                     !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier));
+  if (typed) {
+    const QString decimal = QLocale::system().decimalPoint();
+    for (const QChar c : text) {
+      if (!(c.isDigit() && c.unicode() < 128) && c != u'+' && c != u'-' && QString(c) != decimal) {
+        QApplication::beep();
+        event->accept();
+        return;
+      }
+    }
+  }
+  QAbstractSpinBox::keyPressEvent(event);
+}
+
+// Leaving the field for another control of the window brings a number out of
+// range within it; a text that is no number stays as it is.
+void TSpinEdit::focusOutEvent(QFocusEvent* event) {
+  QAbstractSpinBox::focusOutEvent(event);
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+  const int32_t value = Value();
+  if (value < minValue_ || value > maxValue_) SetValue(static_cast<int64_t>(value));
+}
+
+int TSpinEdit::ArrowAt(QPoint pos) const {
+  QStyleOptionSpinBox option;
+  initStyleOption(&option);
+  const auto control = style()->hitTestComplexControl(QStyle::CC_SpinBox, &option, pos, this);
+  return control == QStyle::SC_SpinBoxUp ? 1 : control == QStyle::SC_SpinBoxDown ? -1 : 0;
+}
+
+// The arrow buttons step at once, then again after 400 ms and every 100 ms
+// while held.
+void TSpinEdit::mousePressEvent(QMouseEvent* event) {
+  const int arrow = event->button() == Qt::LeftButton ? ArrowAt(event->position().toPoint()) : 0;
+  if (arrow == 0) {
+    QAbstractSpinBox::mousePressEvent(event);
+    return;
+  }
+  event->accept();
+  if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+  heldArrow_ = arrow;
+  stepBy(arrow);
+  repeat_.start(kRepeatDelayMs);
+}
+
+void TSpinEdit::mouseReleaseEvent(QMouseEvent* event) {
+  if (heldArrow_ == 0) {
+    QAbstractSpinBox::mouseReleaseEvent(event);
+    return;
+  }
+  event->accept();
+  StopRepeat();
+}
+
+void TSpinEdit::mouseMoveEvent(QMouseEvent* event) {
+  if (heldArrow_ == 0) {
+    QAbstractSpinBox::mouseMoveEvent(event);
+    return;
+  }
+  event->accept();
+  // Off the arrow it was pressed on, the repeat pauses.
+  if (ArrowAt(event->position().toPoint()) != heldArrow_) {
+    repeat_.stop();
+  } else if (!repeat_.isActive()) {
+    repeat_.start(kRepeatIntervalMs);
+  }
+}
+
+void TSpinEdit::StopRepeat() {
+  heldArrow_ = 0;
+  repeat_.stop();
+}
+
+}  // namespace buffon

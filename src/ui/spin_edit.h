@@ -1,0 +1,64 @@
+// A one-line integer field with up and down arrows. Its value is read from
+// its text every time, a text that is no number reading as MinValue; setting
+// it clamps to MinValue..MaxValue and changes the text only when the new text
+// differs. Change is raised after every change of the text, whatever its cause.
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QTimer>
+#include <cstdint>
+#include <optional>
+
+namespace buffon {
+
+// A signed 32-bit decimal integer with an optional sign, and nothing else.
+std::optional<int32_t> ParseSpinText(const QString& text);
+
+class TSpinEdit : public QAbstractSpinBox {
+  Q_OBJECT
+  Q_PROPERTY(int MinValue READ MinValue WRITE SetMinValue)
+  Q_PROPERTY(int MaxValue READ MaxValue WRITE SetMaxValue)
+  Q_PROPERTY(int Value READ Value WRITE SetValue)
+ public:
+  static constexpr int kRepeatDelayMs = 400;
+  static constexpr int kRepeatIntervalMs = 100;
+
+  explicit TSpinEdit(QWidget* parent = nullptr);
+
+  int32_t MinValue() const { return minValue_; }
+  int32_t MaxValue() const { return maxValue_; }
+  void SetMinValue(int32_t v) { minValue_ = v; }
+  void SetMaxValue(int32_t v) { maxValue_ = v; }
+
+  int32_t Value() const;
+  void SetValue(int64_t value);
+  // Qt's property system passes an int.
+  void SetValue(int value) { SetValue(static_cast<int64_t>(value)); }
+
+  QString Text() const;
+
+  void stepBy(int steps) override;
+
+ signals:
+  void Change();
+
+ protected:
+  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+  QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+  void fixup(QString&) const override {}
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  int ArrowAt(QPoint pos) const;  // +1 on the up arrow, -1 on the down arrow, else 0
+  void StopRepeat();
+
+  int32_t minValue_ = 0, maxValue_ = 0;
+  int heldArrow_ = 0;
+  QTimer repeat_;
+};
+
+}  // namespace buffon

@@ -1,0 +1,167 @@
+// The plotted drop in the window: what it draws, writes and shows, STOP
+// taken at a yield, the error box, and the regional separators.
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <numeric>
+
+#include "report/checked_math.h"
+#include "report/summary.h"
+#include "tests/ui/test_classes.h"
+#include "ui/form1.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/radio_group.h"
+
+namespace buffon::test {
+namespace {
+
+constexpr QRgb kBlue = 0xFF0000FF, kBlack = 0xFF000000;
+
+int64_t Sum(const std::vector<int32_t>& v) { return std::accumulate(v.begin(), v.end(), int64_t{0}); }
+
+class DropTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { form_ = std::make_unique<TForm1>(); }
+  void cleanup() {
+    form_.reset();
+    QLocale::setDefault(QLocale::c());
+  }
+
+  void thousandNeedlesAreDrawnOnTheirGrid() {
+    Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
+    Child<QPushButton>("GraphitBtn")->click();
+
+    const RunState& run = form_->Run();
+    QCOMPARE(run.NeedleCount, 1000);
+    QCOMPARE(Sum(run.ColDrops), 1000);
+    QCOMPARE(Sum(run.ColCrossings), int64_t{run.Crossings});
+    const QImage& image = Child<TImage>("Image1")->Canvas().Image();
+    QCOMPARE(image.size(), QSize(361, 313));
+
+    // Blue only on the 15 grid rows 20, 40, ... 300, each drawn across the whole width but where needles lie over it.
+    QList<int> blueRows;
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      int blue = 0;
+      for (int x = 0; x < image.width(); ++x) {
+        blue += image.pixel(x, y) == kBlue;
+        black += image.pixel(x, y) == kBlack;
+      }
+      if (blue > 0) blueRows << y;
+      if (blue > 0) QVERIFY2(blue > image.width() / 2, qPrintable(QString("row %1").arg(y)));
+    }
+    QList<int> expectedRows;
+    for (int y = 20; y <= 300; y += 20) expectedRows << y;
+    QCOMPARE(blueRows, expectedRows);
+    QVERIFY(black > 1000 * 10);  // a thousand needles of about 20 pixels
+    // Row 312, hidden while the image was trimmed, holds no grid line.
+    for (int x = 0; x < image.width(); ++x) QVERIFY(image.pixel(x, 312) != kBlue);
+
+    const QString text = Child<TLabel>("Label1")->Caption();
+    QCOMPARE(text, QString::fromLatin1(*ResultText(run, 1000, form_->Settings())));
+    QVERIFY(text.startsWith(QString("%1 of 1000 lines crossed gridline\r").arg(run.Crossings)));
+    QCOMPARE(text.count('\r'), 3);
+    QVERIFY(Child<TLabel>("TimeLbl")->Caption().startsWith("Run time: "));
+    QVERIFY(Child<TLabel>("TimeLbl")->Caption().endsWith(" seconds"));
+
+    QVERIFY(Child<QWidget>("StopBtn")->isHidden());
+    QCOMPARE(Child<QWidget>("Image1")->height(), 313);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+  }
+
+  void aSecondDropStartsFromAWhiteImage() {
+    Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
+    Child<QPushButton>("GraphitBtn")->click();
+    Child<QPushButton>("GraphitBtn")->click();
+    const QImage& image = Child<TImage>("Image1")->Canvas().Image();
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) black += image.pixel(x, y) == kBlack;
+    // Two runs' needles would leave about twice as many black pixels.
+    QVERIFY(black < 1000 * 25);
+    QCOMPARE(form_->Run().NeedleCount, 1000);
+  }
+
+  void startUpDropAndStopCoveringTheDropButtons() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    // The first activation ran a drop with the layout's settings.
+    QVERIFY(form_->Activated());
+    QCOMPARE(form_->Run().NeedleCount, 1000000);
+    QCOMPARE(Sum(form_->Run().ColDrops), 1000000);
+    QVERIFY(Child<TLabel>("Label1")->Caption().contains(" of 1000000 lines crossed gridline"));
+
+    // A click where the drop button lies, made at the first yield of a long
+    // drop, reaches STOP, which lies over it.
+    Child<TRadioGroup>("CountGrp")->SetItemIndex(4);
+    auto* graphit = Child<QPushButton>("GraphitBtn");
+    const QPoint where = graphit->mapTo(form_.get(), graphit->rect().center());
+    bool stopVisibleAtClick = false;
+    QTimer::singleShot(0, this, [&] {
+      stopVisibleAtClick = !Child<QWidget>("StopBtn")->isHidden();
+      QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, where);
+    });
+    graphit->click();
+    QVERIFY(stopVisibleAtClick);
+    QCOMPARE(form_->Tag, 1);
+    QCOMPARE(form_->Run().NeedleCount, 1);
+    QCOMPARE(Sum(form_->Run().ColDrops), int64_t{1});
+    QVERIFY(Child<QWidget>("StopBtn")->isHidden());
+    if (form_->Run().Crossings > 0) QVERIFY(Child<TLabel>("Label1")->Caption().startsWith("1 of 1 lines"));
+  }
+
+  void errorLeavingAHandlerIsShownAndTheWindowGoesOn() {
+    QString shownText, shownTitle;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      shownText = box->text();
+      shownTitle = box->windowTitle();
+      shownIcon = box->icon();
+      box->button(QMessageBox::Ok)->click();
+    });
+    form_->RunGuarded([] { throw FloatError(kDivisionByZeroText); });
+    QCOMPARE(shownText, QString("Floating point division by zero."));
+    QCOMPARE(shownTitle, QGuiApplication::applicationDisplayName());
+    QCOMPARE(shownIcon, QMessageBox::Critical);
+
+    bool ran = false;
+    form_->RunGuarded([&] { ran = true; });
+    QVERIFY(ran);
+  }
+
+  void localeChangeSwitchesTheSeparators() {
+    QCOMPARE(form_->Settings().DecimalSeparator, '.');
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(form_.get(), &change);
+    QCOMPARE(form_->Settings().DecimalSeparator, ',');
+    QCOMPARE(form_->Settings().ThousandSeparator, '.');
+    Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
+    Child<QPushButton>("GraphitBtn")->click();
+    QVERIFY(Child<TLabel>("Label1")->Caption().contains(QRegularExpression("= 0,\\d\\d\\d\r")));
+    QVERIFY(Child<TLabel>("TimeLbl")->Caption().contains(QRegularExpression("\\d,\\d\\d\\d seconds")));
+  }
+
+ private:
+  template <class T>
+  T* Child(const char* name) {
+    T* w = form_->findChild<T*>(name);
+    if (!w) qFatal("no control %s", name);
+    return w;
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+const bool registered = Register<DropTest>();
+
+}  // namespace
+}  // namespace buffon::test
+
+#include "drop_test.moc"
