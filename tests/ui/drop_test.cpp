@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <numeric>
@@ -94,6 +96,8 @@ class DropTest : public QObject {
     QCOMPARE(form_->Run().NeedleCount, 1000000);
     QCOMPARE(Sum(form_->Run().ColDrops), 1000000);
     QVERIFY(Child<TLabel>("Label1")->Caption().contains(" of 1000000 lines crossed gridline"));
+    // The keyboard focus starts on the tab strip.
+    QCOMPARE(QApplication::focusWidget(), Child<QTabWidget>("PageControl1")->tabBar());
 
     // A click where the drop button lies, made at the first yield of a long
     // drop, reaches STOP, which lies over it.
