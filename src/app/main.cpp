@@ -1,6 +1,7 @@
 // Starts the program: the application object, the one window, the message loop.
 #include <QApplication>
 
+#include "app/home_page.h"
 #include "ui/application.h"
 #include "ui/form1.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   buffon::SetUpApplication();
   buffon::TForm1 window;
   Form1 = &window;
+  window.SetHomePage(QUrl(QString::fromUtf8(buffon::kHomePage)));
   window.show();
   const int code = QApplication::exec();
   Form1 = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
@@ -41,6 +42,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   SetTabOrder();
   Bind(GraphitBtn, &QPushButton::clicked, &TForm1::GraphitBtnClick);
   Bind(StopBtn, &QPushButton::clicked, &TForm1::StopBtnClick);
+  Bind(SpacingEdt, &TSpinEdit::Change, &TForm1::SpacingEdtChange);
+  Bind(NeedleEdt, &TSpinEdit::Change, &TForm1::NeedleEdtChange);
+  Bind(StaticText1, &TStaticText::Clicked, &TForm1::StaticText1Click);
+  openUrl_ = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect s = screen->geometry();
@@ -108,6 +113,7 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::FirstActivation() {
   activated_ = true;
   RunGuarded([this] { FormActivate(this); });
+  emit FirstActivationDone();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -122,6 +128,24 @@ void TForm1::FormActivate(QObject* sender) {
   StopBtn->raise();
   GraphitBtnClick(sender);
   Memo2->lower();
+}
+
+// The needle may be at most twice as long as the spacing: a spacing made too
+// short shortens the needle, and a needle made too long widens the spacing.
+// Each set runs the other field's handler at once when its text changes.
+void TForm1::SpacingEdtChange(QObject*) {
+  const int64_t s = SpacingEdt->Value(), n = NeedleEdt->Value();
+  if (n > 2 * s) NeedleEdt->SetValue(2 * s);
+}
+
+void TForm1::NeedleEdtChange(QObject*) {
+  const int64_t s = SpacingEdt->Value(), n = NeedleEdt->Value();
+  if (n > 2 * s) SpacingEdt->SetValue((n + 1) / 2);
+}
+
+// Whether the page opened is not looked at: nothing is shown either way.
+void TForm1::StaticText1Click(QObject*) {
+  if (openUrl_) openUrl_(homePage_);
 }
 
 void TForm1::ResetRun() {

@@ -2,6 +2,7 @@
 // and the handlers of its events.
 #pragma once
 
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 
@@ -23,7 +24,15 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
 
   void FormActivate(QObject* sender);
   void GraphitBtnClick(QObject* sender);
+  void StaticText1Click(QObject* sender);
+  void SpacingEdtChange(QObject* sender);
+  void NeedleEdtChange(QObject* sender);
   void StopBtnClick(QObject* sender);
+
+  // The program's home page, which a click on the bottom line opens, and what
+  // opens it: the desktop's handler for web addresses unless told otherwise.
+  void SetHomePage(const QUrl& address) { homePage_ = address; }
+  void SetUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
 
   // Runs a handler the way the window's event dispatch does: an error that
   // leaves it is shown in the error box, and the window carries on.
@@ -32,6 +41,10 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   const RunState& Run() const { return *this; }
   const FormatSettings& Settings() const { return settings_; }
   bool Activated() const { return activated_; }
+
+ signals:
+  // The work of the first activation, its drop included, is done.
+  void FirstActivationDone();
 
  protected:
   bool event(QEvent* event) override;
@@ -52,6 +65,8 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*));
 
   FormatSettings settings_;
+  QUrl homePage_;
+  std::function<bool(const QUrl&)> openUrl_;
   bool activated_ = false;
   bool dropRunning_ = false;
 };

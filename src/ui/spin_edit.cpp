@@ -60,8 +60,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      QApplication::beep();
-      event->accept();
+      Refuse(event);
       return;
     default:
       break;
@@ -73,13 +72,18 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
     const QString decimal = QLocale::system().decimalPoint();
     for (const QChar c : text) {
       if (!(c.isDigit() && c.unicode() < 128) && c != u'+' && c != u'-' && QString(c) != decimal) {
-        QApplication::beep();
-        event->accept();
+        Refuse(event);
         return;
       }
     }
   }
   QAbstractSpinBox::keyPressEvent(event);
+}
+
+void TSpinEdit::Refuse(QKeyEvent* event) {
+  event->accept();
+  QApplication::beep();
+  emit KeyRefused();
 }
 
 // Leaving the field for another control of the window brings a number out of

@@ -41,6 +41,8 @@ class TSpinEdit : public QAbstractSpinBox {
 
  signals:
   void Change();
+  // A key was refused with the system's beep.
+  void KeyRefused();
 
  protected:
   StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
@@ -55,6 +57,7 @@ class TSpinEdit : public QAbstractSpinBox {
  private:
   int ArrowAt(QPoint pos) const;  // +1 on the up arrow, -1 on the down arrow, else 0
   void StopRepeat();
+  void Refuse(QKeyEvent* event);
 
   int32_t minValue_ = 0, maxValue_ = 0;
   int heldArrow_ = 0;

@@ -1,0 +1,161 @@
+// The spin edit on its own: how it reads its text, what setting its value
+// does, its arrows and the keys it refuses.
+#include "ui/spin_edit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTest>
+
+#include "tests/ui/test_classes.h"
+
+namespace buffon::test {
+namespace {
+
+class SpinEditTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    window_ = std::make_unique<QWidget>();
+    spin_ = new TSpinEdit(window_.get());
+    spin_->SetMinValue(5);
+    spin_->SetMaxValue(50);
+    spin_->SetValue(20);
+    other_ = new QLineEdit(window_.get());
+    other_->move(0, 40);
+  }
+  void cleanup() { window_.reset(); }
+
+  void textIsReadAsAnInteger_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("empty") << "" << 5;
+    QTest::newRow("lone plus") << "+" << 5;
+    QTest::newRow("lone minus") << "-" << 5;
+    QTest::newRow("decimal separator") << "2.5" << 5;
+    QTest::newRow("past 32 bits") << "2147483648" << 5;
+    QTest::newRow("far past 32 bits") << "99999999999999999999" << 5;
+    QTest::newRow("letters") << "abc" << 5;
+    QTest::newRow("leading blank") << " 7" << 5;
+    QTest::newRow("negative") << "-7" << -7;
+    QTest::newRow("plus sign") << "+12" << 12;
+    QTest::newRow("out of bounds, not clamped") << "99" << 99;
+    QTest::newRow("largest") << "2147483647" << 2147483647;
+    QTest::newRow("smallest") << "-2147483648" << -2147483647 - 1;
+  }
+  void textIsReadAsAnInteger() {
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    LineEdit()->setText(text);
+    QCOMPARE(spin_->Value(), value);
+  }
+
+  void settingClampsAndRaisesChangeOnlyForANewText() {
+    QSignalSpy changes(spin_, &TSpinEdit::Change);
+    spin_->SetValue(int64_t{99});
+    QCOMPARE(spin_->Text(), QString("50"));
+    QCOMPARE(changes.count(), 1);
+    spin_->SetValue(int64_t{51});  // clamps to the "50" it already shows
+    QCOMPARE(changes.count(), 1);
+    spin_->SetValue(int64_t{-3});
+    QCOMPARE(spin_->Text(), QString("5"));
+    QCOMPARE(changes.count(), 2);
+  }
+
+  void arrowsStepFromTheValueRead() {
+    QSignalSpy changes(spin_, &TSpinEdit::Change);
+    spin_->SetValue(int64_t{50});
+    changes.clear();
+    QTest::keyClick(spin_, Qt::Key_Up);
+    QCOMPARE(spin_->Text(), QString("50"));
+    QCOMPARE(changes.count(), 0);
+    QTest::keyClick(spin_, Qt::Key_Down);
+    QCOMPARE(spin_->Text(), QString("49"));
+    spin_->SetValue(int64_t{5});
+    changes.clear();
+    QTest::keyClick(spin_, Qt::Key_Down);
+    QCOMPARE(spin_->Text(), QString("5"));
+    QCOMPARE(changes.count(), 0);
+    // "2.5" reads as 5, so the up arrow gives 6.
+    LineEdit()->setText("2.5");
+    QTest::keyClick(spin_, Qt::Key_Up);
+    QCOMPARE(spin_->Text(), QString("6"));
+  }
+
+  void arrowButtonRepeatsWhileHeld() {
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QStyleOptionSpinBox option;
+    option.initFrom(spin_);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    const QPoint up = spin_->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin_).center();
+    spin_->SetValue(int64_t{10});
+    QTest::mousePress(spin_, Qt::LeftButton, {}, up);
+    QCOMPARE(spin_->Text(), QString("11"));
+    QTest::qWait(TSpinEdit::kRepeatDelayMs - 150);
+    QCOMPARE(spin_->Text(), QString("11"));  // no repeat before the first delay is over
+    QTRY_VERIFY_WITH_TIMEOUT(spin_->Value() >= 14, 2000);
+    QTest::mouseRelease(spin_, Qt::LeftButton, {}, up);
+    const int held = spin_->Value();
+    QTest::qWait(3 * TSpinEdit::kRepeatIntervalMs);
+    QCOMPARE(spin_->Value(), held);
+  }
+
+  void refusedKeysBeepAndChangeNothing() {
+    window_->show();
+    spin_->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QSignalSpy refused(spin_, &TSpinEdit::KeyRefused);
+    QSignalSpy changes(spin_, &TSpinEdit::Change);
+    QTest::keyClick(spin_, Qt::Key_Return);
+    QTest::keyClick(spin_, Qt::Key_Enter);
+    QTest::keyClicks(spin_, "x ");
+    QCOMPARE(refused.count(), 4);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(spin_->Text(), QString("20"));
+    QTest::keyClick(spin_, Qt::Key_End);
+    QTest::keyClicks(spin_, "-+.7");
+    QCOMPARE(refused.count(), 4);
+    QCOMPARE(spin_->Text(), QString("20-+.7"));
+  }
+
+  void pasteInsertsAnyText() {
+    QGuiApplication::clipboard()->setText("a b!");
+    LineEdit()->selectAll();
+    LineEdit()->paste();
+    QCOMPARE(spin_->Text(), QString("a b!"));
+    QCOMPARE(spin_->Value(), 5);
+  }
+
+  void leavingTheFieldClampsANumberOutOfBounds() {
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    const struct {
+      const char* typed;
+      const char* after;
+    } cases[] = {{"99", "50"}, {"1", "5"}, {"-4", "5"}, {"", ""}, {"abc", "abc"}, {"30", "30"}};
+    for (const auto& c : cases) {
+      spin_->setFocus();
+      LineEdit()->setText(c.typed);
+      other_->setFocus(Qt::TabFocusReason);
+      QCOMPARE(spin_->Text(), QString(c.after));
+    }
+  }
+
+ private:
+  QLineEdit* LineEdit() { return spin_->findChild<QLineEdit*>(); }
+
+  std::unique_ptr<QWidget> window_;
+  TSpinEdit* spin_ = nullptr;
+  QLineEdit* other_ = nullptr;
+};
+
+const bool registered = Register<SpinEditTest>();
+
+}  // namespace
+}  // namespace buffon::test
+
+#include "spin_edit_test.moc"
