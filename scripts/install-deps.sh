@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever buffon needs to build, test and
-# take screenshots. Quiet and quick when everything is already there.
+# take screenshots, and any further packages named as arguments. Quiet and
+# quick when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils fonts-liberation2
+  "$@"
 )
 
 missing=()

@@ -37,6 +37,9 @@ char SingleLatin1(const QString& s, char fallback) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setupUi(this);
   ApplyLayoutProperties(this);
+  // The pages paint their own background, so a repaint on a page does not
+  // repaint the tab widget's frame beneath it.
+  for (QWidget* page : {TabSheet1, TabSheet2}) page->setAutoFillBackground(true);
   ReadFormatSettings();
 
   SetTabOrder();
@@ -104,6 +107,8 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!activated_) {
+    // Without a window manager nothing gives a new window the focus: ask for it.
+    activateWindow();
     QTimer::singleShot(kActivationFallbackMs, this, [this] {
       if (!activated_ && isVisible()) FirstActivation();
     });
