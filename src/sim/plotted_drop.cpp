@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/lcg_jump.h"
+
 namespace buffon {
 
 namespace {
@@ -55,7 +57,58 @@ void CountPlottedNeedles(RunState& run, Random& random, const PlottedDropGeometr
   for (int32_t j = first; j < last; ++j) CountNeedle(run, DrawNeedle(random, run, geometry), geometry);
 }
 
-void PlottedNeedleLoop(RunState& run, Random& random, PlottedDropHost& host, const PlottedDropGeometry& geometry) {
+namespace {
+// A stretch between two yields is 1,048,576 needles; past this many threads
+// each one's share is too small to pay for waking it.
+constexpr unsigned kMostPlottedThreads = 8;
+}  // namespace
+
+PlottedCounter::PlottedCounter(const RunState& run, const PlottedDropGeometry& geometry, unsigned threads,
+                               kernels::Path path)
+    : geometry_(geometry),
+      tables_(kernels::MakePlottedTables(run.ColSine, geometry.HalfSpacing, geometry.HalfLength, run.Spacing)),
+      path_(path) {
+  if (!tables_.Usable) return;
+  if (threads == 0) threads = std::min(CountingThreads::Cores(), kMostPlottedThreads);
+  if (threads > 1) threads_ = std::make_unique<CountingThreads>(threads);
+  cells_.assign(threads, std::vector<uint32_t>(3 * tables_.Width));
+}
+
+void PlottedCounter::Count(RunState& run, Random& random, int32_t first, int32_t last) {
+  if (!tables_.Usable) {
+    CountPlottedNeedles(run, random, geometry_, first, last);
+    return;
+  }
+  const int64_t needles = std::max(last - first, 0);
+  const uint32_t start = random.State;
+  const auto parts = static_cast<unsigned>(cells_.size());
+  const auto countPart = [&](unsigned part) {
+    auto& cells = cells_[part];
+    std::fill(cells.begin(), cells.end(), 0u);
+    const int64_t from = needles * part / parts, to = needles * (part + 1) / parts;
+    kernels::CountPlotted(tables_, JumpOf(2 * static_cast<uint64_t>(from)).Apply(start), to - from, cells.data(),
+                          path_);
+  };
+  if (threads_) {
+    threads_->Run(countPart);
+  } else {
+    countPart(0);
+  }
+  for (uint32_t col = 0; col < tables_.Width; ++col) {
+    int64_t drops = 0, crossings = 0;
+    for (const auto& c : cells_) {
+      drops += c[3 * col] + c[3 * col + 1] + c[3 * col + 2];
+      crossings += c[3 * col + 1] + 2 * int64_t{c[3 * col + 2]};
+    }
+    run.ColDrops[col] += static_cast<int32_t>(drops);
+    run.ColCrossings[col] += static_cast<int32_t>(crossings);
+    run.Crossings += static_cast<int32_t>(crossings);
+  }
+  random.State = JumpOf(2 * static_cast<uint64_t>(needles)).Apply(start);
+}
+
+void PlottedNeedleLoop(RunState& run, Random& random, PlottedDropHost& host, const PlottedDropGeometry& geometry,
+                       unsigned threads) {
   const int32_t count = run.NeedleCount;
   // The message loop's turn after needle j; false when the run is to stop.
   const auto yieldAfter = [&](int32_t j) {
@@ -78,10 +131,12 @@ void PlottedNeedleLoop(RunState& run, Random& random, PlottedDropHost& host, con
 
   // Past the plotted needles: count up to and including the next needle whose
   // low 20 bits are zero, then yield there.
+  if (plotted == count) return;
+  PlottedCounter counter(run, geometry, threads);
   for (int32_t j = plotted; j < count;) {
     const int32_t yieldAt = (j | kYieldMask) + 1;
     const int32_t end = yieldAt < count ? yieldAt + 1 : count;
-    CountPlottedNeedles(run, random, geometry, j, end);
+    counter.Count(run, random, j, end);
     if (end == yieldAt + 1 && !yieldAfter(yieldAt)) return;
     j = end;
   }

@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "sim/counting_kernels.h"
+#include "sim/counting_threads.h"
 #include "sim/random.h"
 #include "sim/run_state.h"
 
@@ -70,12 +73,35 @@ inline int32_t AngleColumn(double theta, int32_t width) {
 // Drops run.NeedleCount needles into run with Spacing already set from the
 // spin edit, drawing the first 1000 through host and yielding at the needles
 // named above. A stop seen at a yield leaves NeedleCount at the needles
-// dropped. The final summary is the caller's.
-void PlottedNeedleLoop(RunState& run, Random& random, PlottedDropHost& host, const PlottedDropGeometry& geometry);
+// dropped. The final summary is the caller's. threads = 0 counts the needles
+// past the drawn ones on as many threads as pay off.
+void PlottedNeedleLoop(RunState& run, Random& random, PlottedDropHost& host, const PlottedDropGeometry& geometry,
+                       unsigned threads = 0);
 
-// Counts needles first to last - 1, drawing nothing and never yielding: the
-// loop's part past the plotted needles between two yields.
+// Counts needles first to last - 1 one after another, drawing nothing and
+// never yielding: the loop's part past the plotted needles between two
+// yields as it is defined, and the yardstick of PlottedCounter.
 void CountPlottedNeedles(RunState& run, Random& random, const PlottedDropGeometry& geometry, int32_t first,
                          int32_t last);
+
+// Counts the same needles with the same result on the fast kernels and
+// several threads, which it keeps for the whole drop.
+class PlottedCounter {
+ public:
+  PlottedCounter(const RunState& run, const PlottedDropGeometry& geometry, unsigned threads = 0,
+                 kernels::Path path = kernels::BestPath());
+
+  void Count(RunState& run, Random& random, int32_t first, int32_t last);
+
+  bool Fast() const { return tables_.Usable; }
+  unsigned Threads() const { return threads_ ? threads_->Count() : 1; }
+
+ private:
+  PlottedDropGeometry geometry_;
+  kernels::PlottedTables tables_;
+  kernels::Path path_;
+  std::unique_ptr<CountingThreads> threads_;
+  std::vector<std::vector<uint32_t>> cells_;
+};
 
 }  // namespace buffon

@@ -12,6 +12,7 @@
 #include "report/error_text.h"
 #include "report/summary.h"
 #include "sim/clock.h"
+#include "sim/fast_drop.h"
 #include "ui/layout_properties.h"
 
 namespace buffon {
@@ -45,6 +46,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   SetTabOrder();
   Bind(GraphitBtn, &QPushButton::clicked, &TForm1::GraphitBtnClick);
   Bind(StopBtn, &QPushButton::clicked, &TForm1::StopBtnClick);
+  Bind(FastCalcBtn, &QPushButton::clicked, &TForm1::FastCalcBtnClick);
   Bind(SpacingEdt, &TSpinEdit::Change, &TForm1::SpacingEdtChange);
   Bind(NeedleEdt, &TSpinEdit::Change, &TForm1::NeedleEdtChange);
   Bind(StaticText1, &TStaticText::Clicked, &TForm1::StaticText1Click);
@@ -166,15 +168,35 @@ void TForm1::ResetRun() {
   StartTime = NowDateTime();
 }
 
+// A drop button pressed with the keyboard while a plotted drop yields would
+// start a second drop inside the first, on the same run state: that press is
+// ignored. Otherwise the drop is marked running until it returns.
+class TForm1::DropInProgress {
+ public:
+  explicit DropInProgress(bool& running) : running_(running), first_(!running) { running_ = true; }
+  ~DropInProgress() {
+    if (first_) running_ = false;
+  }
+  bool Nested() const { return !first_; }
+
+ private:
+  bool& running_;
+  bool first_;
+};
+
+void TForm1::FastCalcBtnClick(QObject*) {
+  const DropInProgress drop(dropRunning_);
+  if (drop.Nested()) return;
+  ResetRun();
+  FastDrop(*this, ProgramRandom());
+  QGuiApplication::restoreOverrideCursor();
+  ShowSummary(NeedleCount);
+  StopBtn->setVisible(false);
+}
+
 void TForm1::GraphitBtnClick(QObject*) {
-  // A drop button pressed with the keyboard while a drop yields would start a
-  // second drop inside the first, on the same run state: it is ignored.
-  if (dropRunning_) return;
-  dropRunning_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{dropRunning_};
+  const DropInProgress drop(dropRunning_);
+  if (drop.Nested()) return;
 
   ResetRun();
   const int h0 = Image1->height();

@@ -22,6 +22,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   // The stop flag: 0 lets a plotted drop go on, any other value stops it at its next yield.
   int32_t Tag = 0;
 
+  void FastCalcBtnClick(QObject* sender);
   void FormActivate(QObject* sender);
   void GraphitBtnClick(QObject* sender);
   void StaticText1Click(QObject* sender);
@@ -53,6 +54,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void showEvent(QShowEvent* event) override;
 
  private:
+  class DropInProgress;
   void ResetRun();
   void ShowSummary(int32_t n) override;
   void DrawNeedle(const NeedleLine& line) override;

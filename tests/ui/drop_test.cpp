@@ -16,6 +16,7 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/radio_group.h"
+#include "ui/spin_edit.h"
 
 namespace buffon::test {
 namespace {
@@ -116,6 +117,32 @@ class DropTest : public QObject {
     QCOMPARE(Sum(form_->Run().ColDrops), int64_t{1});
     QVERIFY(Child<QWidget>("StopBtn")->isHidden());
     if (form_->Run().Crossings > 0) QVERIFY(Child<TLabel>("Label1")->Caption().startsWith("1 of 1 lines"));
+  }
+
+  void fastDropCountsWithoutDrawing() {
+    // A plotted drop first, so that there is a grid and needles to clear.
+    Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
+    Child<QPushButton>("GraphitBtn")->click();
+    Child<TSpinEdit>("SpacingEdt")->SetValue(30);
+    Child<TSpinEdit>("NeedleEdt")->SetValue(10);
+    Child<TRadioGroup>("CountGrp")->SetItemIndex(2);
+    Child<QPushButton>("FastCalcBtn")->click();
+
+    const RunState& run = form_->Run();
+    QCOMPARE(run.NeedleCount, 100000);
+    QCOMPARE(Sum(run.ColDrops), int64_t{100000});
+    QCOMPARE(Sum(run.ColCrossings), int64_t{run.Crossings});
+    QCOMPARE(run.ColCrossings[0], 0);
+    const QString text = Child<TLabel>("Label1")->Caption();
+    QVERIFY2(text.contains(QString("\rp = %1/100000*2/2 = ").arg(run.Crossings)), qPrintable(text));
+    QVERIFY(text.endsWith(QString::asprintf(" Estimate of Pi= 2/p= %.6f", 2.0 * 100000 / run.Crossings)));
+    // Neither grid nor needles: the image is white all over.
+    const QImage& image = Child<TImage>("Image1")->Canvas().Image();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) QCOMPARE(image.pixel(x, y), QColor(Qt::white).rgb());
+    QVERIFY(Child<QWidget>("StopBtn")->isHidden());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(form_->Tag, 0);
   }
 
   void errorLeavingAHandlerIsShownAndTheWindowGoesOn() {

@@ -1,0 +1,61 @@
+#include "sim/counting_threads.h"
+
+namespace buffon {
+
+CountingThreads::CountingThreads(unsigned count) {
+  for (unsigned i = 1; i < count; ++i) workers_.emplace_back([this, i] { Serve(i); });
+}
+
+CountingThreads::~CountingThreads() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  start_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+unsigned CountingThreads::Cores() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : n;
+}
+
+void CountingThreads::Run(const std::function<void(unsigned)>& work) {
+  if (workers_.empty()) {
+    work(0);
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    work_ = &work;
+    running_ = static_cast<unsigned>(workers_.size());
+    ++generation_;
+  }
+  start_.notify_all();
+  work(0);
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return running_ == 0; });
+  work_ = nullptr;
+}
+
+void CountingThreads::Serve(unsigned index) {
+  unsigned seen = 0;
+  for (;;) {
+    const std::function<void(unsigned)>* work;
+    {
+      std::unique_lock lock(mutex_);
+      start_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
+      seen = generation_;
+      work = work_;
+    }
+    (*work)(index);
+    {
+      std::lock_guard lock(mutex_);
+      --running_;
+    }
+    done_.notify_one();
+  }
+}
+
+}  // namespace buffon
