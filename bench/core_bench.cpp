@@ -2,6 +2,7 @@
 // formatter on the result texts.
 #include <benchmark/benchmark.h>
 
+#include "report/distribution.h"
 #include "report/summary.h"
 #include "sim/fast_drop.h"
 #include "sim/plotted_drop.h"
@@ -77,6 +78,17 @@ void FastDropKernel(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * run.NeedleCount);
 }
 BENCHMARK(FastDropKernel)->ArgsProduct({{1, 15}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The distribution page's arithmetic and texts after a run of 1,000,000 needles.
+void DistributionRows(benchmark::State& state) {
+  RunState run;
+  ResetRunState(run, 3, 361);
+  Random random{12345};
+  FastDrop(run, random, 1);
+  const FormatSettings settings;
+  for (auto _ : state) benchmark::DoNotOptimize(BuildDistribution(run, ChartVariant::Column, 361, 257, 361, settings));
+}
+BENCHMARK(DistributionRows)->Unit(benchmark::kMicrosecond);
 
 void SummaryTexts(benchmark::State& state) {
   RunState run;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "ui/application.h"
@@ -26,6 +27,25 @@ void PlottedDropOf1000(benchmark::State& state) {
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(PlottedDropOf1000)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// Turning to the distribution page after a run of 1,000,000 needles: the
+// whole rebuild of chart and table, and the page shown.
+void DistributionPageRebuild(benchmark::State& state) {
+  buffon::TForm1 form;
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("the window was never shown");
+  QTest::qWait(1000);
+  form.findChild<QPushButton*>("FastCalcBtn")->click();
+  auto* pages = form.findChild<QTabWidget*>("PageControl1");
+  for (auto _ : state) {
+    pages->setCurrentIndex(1);
+    form.repaint();
+    state.PauseTiming();
+    pages->setCurrentIndex(0);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(DistributionPageRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "ui/canvas.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cstdlib>
 
 namespace buffon {
@@ -15,32 +16,31 @@ void TCanvas::FillRect(int left, int top, int right, int bottom) {
   Touch(r);
 }
 
+// Bresenham's line, pixel by pixel, stopping before the end point; a wider
+// pen puts a square of its width, centred on each pixel of the line.
 void TCanvas::LineTo(int x, int y) {
   const int x0 = penX_, y0 = penY_;
   penX_ = x, penY_ = y;
-  if (penWidth_ <= 1) {
-    // Bresenham's line, pixel by pixel, stopping before the end point.
-    const QRgb rgb = penColor_.rgb();
-    const int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
-    const int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
-    const int w = image_.width(), h = image_.height();
-    int err = dx + dy, px = x0, py = y0;
-    while (px != x || py != y) {
-      if (px >= 0 && px < w && py >= 0 && py < h) reinterpret_cast<QRgb*>(image_.scanLine(py))[px] = rgb;
-      const int e2 = 2 * err;
-      if (e2 >= dy) err += dy, px += sx;
-      if (e2 <= dx) err += dx, py += sy;
+  const QRgb rgb = penColor_.rgb();
+  const int w = image_.width(), h = image_.height();
+  const int size = std::max(penWidth_, 1), before = size / 2;
+  const auto plot = [&](int px, int py) {
+    for (int yy = std::max(py - before, 0), yEnd = std::min(py - before + size, h); yy < yEnd; ++yy) {
+      auto* line = reinterpret_cast<QRgb*>(image_.scanLine(yy));
+      for (int xx = std::max(px - before, 0), xEnd = std::min(px - before + size, w); xx < xEnd; ++xx) line[xx] = rgb;
     }
-    Touch(QRect(QPoint(std::min(x0, x), std::min(y0, y)), QPoint(std::max(x0, x), std::max(y0, y))));
-    return;
+  };
+  const int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
+  const int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
+  int err = dx + dy, px = x0, py = y0;
+  while (px != x || py != y) {
+    plot(px, py);
+    const int e2 = 2 * err;
+    if (e2 >= dy) err += dy, px += sx;
+    if (e2 <= dx) err += dx, py += sy;
   }
-  if (x == x0 && y == y0) return;
-  QPainter painter(&image_);
-  painter.setPen(QPen(penColor_, penWidth_, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-  painter.drawLine(x0, y0, x, y);
-  const int m = penWidth_;
-  Touch(
-      QRect(QPoint(std::min(x0, x), std::min(y0, y)), QPoint(std::max(x0, x), std::max(y0, y))).adjusted(-m, -m, m, m));
+  Touch(QRect(QPoint(std::min(x0, x), std::min(y0, y)), QPoint(std::max(x0, x), std::max(y0, y)))
+            .adjusted(-before, -before, size - before - 1, size - before - 1));
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {

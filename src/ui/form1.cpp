@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "report/checked_math.h"
 #include "report/error_text.h"
 #include "report/summary.h"
 #include "sim/clock.h"
@@ -47,6 +48,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Bind(GraphitBtn, &QPushButton::clicked, &TForm1::GraphitBtnClick);
   Bind(StopBtn, &QPushButton::clicked, &TForm1::StopBtnClick);
   Bind(FastCalcBtn, &QPushButton::clicked, &TForm1::FastCalcBtnClick);
+  Bind(PageControl1, &QTabWidget::currentChanged, &TForm1::PageControl1Change);
   Bind(SpacingEdt, &TSpinEdit::Change, &TForm1::SpacingEdtChange);
   Bind(NeedleEdt, &TSpinEdit::Change, &TForm1::NeedleEdtChange);
   Bind(StaticText1, &TStaticText::Clicked, &TForm1::StaticText1Click);
@@ -229,6 +231,67 @@ void TForm1::GraphitBtnClick(QObject*) {
 void TForm1::StopBtnClick(QObject*) {
   Tag = 1;
   StopBtn->setVisible(false);
+}
+
+// Turning to the second page rebuilds it from the run state, every time.
+void TForm1::PageControl1Change(QObject*) {
+  if (PageControl1->currentWidget() != TabSheet2) return;
+  // Before the first run there are no counts to chart.
+  if (ColDrops.empty()) return;
+  if (ChartVariantFor(NeedleCount) == ChartVariant::Binned) {
+    DrawBinnedDistribution();
+  } else {
+    DrawColumnDistribution();
+  }
+}
+
+void TForm1::DrawBinnedDistribution() { DrawDistribution(ChartVariant::Binned); }
+
+void TForm1::DrawColumnDistribution() { DrawDistribution(ChartVariant::Column); }
+
+// Draws what the page's arithmetic gives, in its order: each bar, then the
+// curve over them, with the rows and closing lines in the table. An error in
+// the closing lines leaves what came before it and then leaves the handler.
+// The bars use whatever pen width the surface has: 1 on the first chart, the
+// curve's 2 after it.
+void TForm1::DrawDistribution(ChartVariant variant) {
+  for (TLabel* label : {Label4, Label5, Label6}) label->setVisible(true);
+  const int width = Image2->width(), height = Image2->height();
+  TCanvas& canvas = Image2->Canvas();
+  canvas.SetBrushColor(palette().color(QPalette::Base));
+  canvas.FillRect(0, 0, width, height);
+  Memo3->clear();
+
+  const Distribution page = BuildDistribution(*this, variant, width, height, Image1->width(), settings_);
+  const QColor teal(0, 128, 128);
+  if (page.Binned) {
+    canvas.SetBrushColor(teal);
+    canvas.SetPenColor(page.BlackOutline ? QColor(Qt::black) : teal);
+  }
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(page.Rows.size() + page.ClosingLines.size()));
+  for (size_t i = 0; i < page.Bars.size(); ++i) {
+    const Bar& bar = page.Bars[i];
+    if (page.Binned) {
+      canvas.Rectangle(bar.Left, bar.Top, bar.Right, bar.Bottom);
+    } else {
+      canvas.MoveTo(bar.Left, bar.Bottom);
+      canvas.SetPenColor(teal);
+      canvas.LineTo(bar.Left, bar.Top);
+    }
+    if (i < page.Rows.size()) lines << QString::fromLatin1(page.Rows[i]);
+  }
+  if (!page.Curve.empty()) {
+    canvas.SetPenColor(Qt::red);
+    canvas.SetPenWidth(2);
+    canvas.MoveTo(page.Curve.front().X, page.Curve.front().Y);
+    for (size_t i = 1; i < page.Curve.size(); ++i) canvas.LineTo(page.Curve[i].X, page.Curve[i].Y);
+  }
+  for (const std::string& line : page.ClosingLines) lines << QString::fromLatin1(line);
+  // One line after another, as appended; set in one go.
+  Memo3->setPlainText(lines.join(QChar('\n')));
+  Image2->MarkDrawn();
+  if (page.Error) throw FloatError(*page.Error);
 }
 
 void TForm1::DrawNeedle(const NeedleLine& line) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "report/distribution.h"
 #include "report/format.h"
 #include "sim/plotted_drop.h"
 #include "sim/run_state.h"
@@ -29,6 +30,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void SpacingEdtChange(QObject* sender);
   void NeedleEdtChange(QObject* sender);
   void StopBtnClick(QObject* sender);
+  void PageControl1Change(QObject* sender);
 
   // The program's home page, which a click on the bottom line opens, and what
   // opens it: the desktop's handler for web addresses unless told otherwise.
@@ -56,6 +58,9 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
  private:
   class DropInProgress;
   void ResetRun();
+  void DrawBinnedDistribution();
+  void DrawColumnDistribution();
+  void DrawDistribution(ChartVariant variant);
   void ShowSummary(int32_t n) override;
   void DrawNeedle(const NeedleLine& line) override;
   bool YieldAndCheckStop() override;
