@@ -42,6 +42,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // The pages paint their own background, so a repaint on a page does not
   // repaint the tab widget's frame beneath it.
   for (QWidget* page : {TabSheet1, TabSheet2}) page->setAutoFillBackground(true);
+  // A desktop edit control keeps its text a pixel from its frame.
+  for (QPlainTextEdit* memo : {Memo1, Memo2, Memo3, Memo4}) memo->document()->setDocumentMargin(1);
+  // The table's rows line up their columns with blanks, laid out for a font
+  // whose blank is a pixel narrower than the stand-in's: so they fit the memo
+  // on one line each and stay under the column letters.
+  QFont tableFont = Memo3->font();
+  tableFont.setWordSpacing(-1);
+  Memo3->setFont(tableFont);
   ReadFormatSettings();
 
   SetTabOrder();
