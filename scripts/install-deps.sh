@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils fonts-liberation2
+  desktop-file-utils appstream
+  clang-14 libclang-rt-14-dev
   "$@"
 )
 

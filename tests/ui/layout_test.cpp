@@ -1,5 +1,6 @@
 // The window as its layout describes it: every control's class, parent,
 // place, size, text, font, visibility and the Tab key's order.
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -165,6 +166,10 @@ class LayoutTest : public QObject {
 
   void windowAndPages() {
     QCOMPARE(form_->windowTitle(), QString("Form1"));
+    // The icon of the desktop entry it belongs to.
+    QCOMPARE(QGuiApplication::desktopFileName(), QString("org.buffon.Buffon"));
+    QVERIFY(form_->windowIcon().availableSizes().contains(QSize(256, 256)));
+    QVERIFY(form_->windowIcon().availableSizes().contains(QSize(16, 16)));
     QCOMPARE(form_->size(), QSize(792, 569));
     QCOMPARE(form_->font().pixelSize(), 11);
     auto* pages = form_->findChild<QTabWidget*>("PageControl1");
