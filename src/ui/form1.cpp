@@ -36,9 +36,13 @@ char SingleLatin1(const QString& s, char fallback) {
 }
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
   setupUi(this);
-  ApplyLayoutProperties(this);
+  if (textHeight <= 0) textHeight = ScreenTextHeight();
+  ApplyLayoutProperties(this, textHeight);
+  // On a screen of another pixel density every place and size grows with
+  // the text; the drops and the chart work from the sizes the images get.
+  ScaleLayout(this, {TabSheet1, TabSheet2}, textHeight);
   // The pages paint their own background, so a repaint on a page does not
   // repaint the tab widget's frame beneath it.
   for (QWidget* page : {TabSheet1, TabSheet2}) page->setAutoFillBackground(true);
@@ -64,7 +68,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect s = screen->geometry();
-    move(s.x() + std::max(0, (s.width() - kOuterWidth) / 2), s.y() + std::max(0, (s.height() - kOuterHeight) / 2));
+    const int outerWidth = ScaleToTextHeight(kOuterWidth, textHeight);
+    const int outerHeight = ScaleToTextHeight(kOuterHeight, textHeight);
+    move(s.x() + std::max(0, (s.width() - outerWidth) / 2), s.y() + std::max(0, (s.height() - outerHeight) / 2));
   }
   PageControl1->setFocus();
 }

@@ -17,7 +17,9 @@ namespace buffon {
 class TForm1 : public QWidget, private Ui::Form1, private RunState, private PlottedDropHost {
   Q_OBJECT
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // textHeight: the window font's text height on the screen, which scales
+  // the whole layout when it is not the 13 it was drawn for; 0 measures it.
+  explicit TForm1(QWidget* parent = nullptr, int textHeight = 0);
   ~TForm1() override;
 
   // The stop flag: 0 lets a plotted drop go on, any other value stops it at its next yield.

@@ -1,16 +1,42 @@
 #include "ui/layout_properties.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVariant>
+#include <cmath>
 
 namespace buffon {
 
 QColor ColorFromNumber(int number) { return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF); }
 
+int ScreenTextHeight() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+  return static_cast<int>(std::lround(kDesignTextHeight * dpi / 96.0));
+}
+
+int ScaleToTextHeight(int v, int textHeight) {
+  return static_cast<int>(std::lround(static_cast<double>(v) * textHeight / kDesignTextHeight));
+}
+
+void ScaleLayout(QWidget* root, std::initializer_list<QWidget*> pages, int textHeight) {
+  if (textHeight == kDesignTextHeight) return;
+  const auto scale = [textHeight](QWidget* w) {
+    const QRect g = w->geometry();
+    w->setGeometry(ScaleToTextHeight(g.x(), textHeight), ScaleToTextHeight(g.y(), textHeight),
+                   ScaleToTextHeight(g.width(), textHeight), ScaleToTextHeight(g.height(), textHeight));
+  };
+  for (QWidget* parent : pages)
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) scale(w);
+  for (QWidget* w : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) scale(w);
+  root->resize(ScaleToTextHeight(root->width(), textHeight), ScaleToTextHeight(root->height(), textHeight));
+}
+
 namespace {
-void Apply(QWidget* w) {
+void Apply(QWidget* w, int textHeight) {
   if (const QVariant height = w->property("FontHeight"); height.isValid()) {
     QFont font = w->font();
-    font.setPixelSize(std::abs(height.toInt()));
+    font.setPixelSize(ScaleToTextHeight(std::abs(height.toInt()), textHeight));
     w->setFont(font);
   }
   if (const QVariant color = w->property("Color"); color.isValid()) {
@@ -27,9 +53,9 @@ void Apply(QWidget* w) {
 }
 }  // namespace
 
-void ApplyLayoutProperties(QWidget* root) {
-  Apply(root);
-  for (QWidget* w : root->findChildren<QWidget*>()) Apply(w);
+void ApplyLayoutProperties(QWidget* root, int textHeight) {
+  Apply(root, textHeight);
+  for (QWidget* w : root->findChildren<QWidget*>()) Apply(w, textHeight);
 }
 
 }  // namespace buffon

@@ -5,12 +5,29 @@
 
 #include <QColor>
 #include <QWidget>
+#include <initializer_list>
 
 namespace buffon {
 
 QColor ColorFromNumber(int number);
 
-// Applies FontHeight, Color and FontColor of root and every widget below it.
-void ApplyLayoutProperties(QWidget* root);
+// The window font's text height the layout was drawn for, at 96 pixels per inch.
+inline constexpr int kDesignTextHeight = 13;
+
+// The window font's text height on this screen: 13 scaled by its logical
+// pixels per inch over 96.
+int ScreenTextHeight();
+
+// Scales v by textHeight / 13, rounded to the nearest whole pixel.
+int ScaleToTextHeight(int v, int textHeight);
+
+// Applies FontHeight, Color and FontColor of root and every widget below it,
+// font heights scaled to textHeight.
+void ApplyLayoutProperties(QWidget* root, int textHeight = kDesignTextHeight);
+
+// Scales the place and size of every control laid out in absolute
+// coordinates on root or on one of the pages below it (pages named in
+// pages), and root's own size.
+void ScaleLayout(QWidget* root, std::initializer_list<QWidget*> pages, int textHeight);
 
 }  // namespace buffon

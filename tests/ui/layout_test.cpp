@@ -8,6 +8,7 @@
 
 #include "tests/ui/test_classes.h"
 #include "ui/form1.h"
+#include "ui/image.h"
 #include "ui/label.h"
 #include "ui/radio_group.h"
 #include "ui/spin_edit.h"
@@ -230,6 +231,32 @@ class LayoutTest : public QObject {
       if (w->focusPolicy() & Qt::TabFocus && expected.contains(w->objectName())) chain << w->objectName();
     }
     QCOMPARE(chain, expected);
+  }
+
+  // On a screen where the window font is 26 pixels high instead of 13,
+  // everything doubles, and the drop works on the image's new width.
+  void otherPixelDensityScalesTheLayout() {
+    TForm1 form(nullptr, 26);
+    QCOMPARE(form.size(), QSize(1584, 1138));
+    QCOMPARE(form.findChild<QWidget*>("Image1")->geometry(), QRect(704, 48, 722, 626));
+    QCOMPARE(form.findChild<QWidget*>("Image2")->geometry(), QRect(800, 64, 722, 514));
+    QCOMPARE(form.findChild<QWidget*>("StaticText1")->geometry(), QRect(0, 1098, 1584, 40));
+    const QRect stop = form.findChild<QWidget*>("StopBtn")->geometry();
+    QVERIFY(stop.contains(form.findChild<QWidget*>("GraphitBtn")->geometry()));
+    QVERIFY(stop.contains(form.findChild<QWidget*>("FastCalcBtn")->geometry()));
+    QCOMPARE(form.findChild<QWidget*>("Label1")->font().pixelSize(), 22);
+    QCOMPARE(form.findChild<QWidget*>("StopBtn")->font().pixelSize(), 38);
+    QCOMPARE(form.findChild<QWidget*>("Label2")->font().pixelSize(), 26);  // the page font, inherited
+
+    form.findChild<TRadioGroup*>("CountGrp")->SetItemIndex(0);
+    form.findChild<QPushButton*>("GraphitBtn")->click();
+    QCOMPARE(form.Run().ColSine.size(), size_t{722});
+    QCOMPARE(form.findChild<QWidget*>("Image2")->width(), 722);
+    QCOMPARE(form.findChild<TImage*>("Image1")->Canvas().Image().size(), QSize(722, 626));
+    form.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    QCOMPARE(form.findChild<TImage*>("Image2")->Canvas().Image().size(), QSize(722, 514));
+    // 1000 needles over 722 columns: bins of 10000 / 722 columns, 52 of them.
+    QCOMPARE(form.findChild<QPlainTextEdit*>("Memo3")->toPlainText().split('\n').size(), 52 + 3);
   }
 
   void resizingMovesOnlyTheOuterControls() {
