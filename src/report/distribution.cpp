@@ -36,6 +36,8 @@ struct Page {
   void Row(Real a, int64_t b, int32_t c, Real d, Real e, Real g) {
     sumB += static_cast<int32_t>(b);
     sumC += c;
+    out.SumB = sumB;
+    out.SumC = sumC;
     f += d * out.Step;
     out.Rows.push_back(Format(kRowFormat, {a, b, c, d, e, f, g}, settings));
   }
@@ -121,6 +123,14 @@ Distribution BuildDistribution(const RunState& run, ChartVariant variant, int32_
     out.Error = e.what();
   }
   return out;
+}
+
+std::string ChartDescription(const Distribution& chart, const FormatSettings& settings) {
+  const std::string rows = chart.Binned
+                               ? Format("in %d bins of columns", {chart.Bins}, settings)
+                               : Format("in %d pixel columns", {static_cast<int32_t>(chart.Rows.size())}, settings);
+  return "Adjusted crossings per needle angle " + rows + ", under the sine curve; " +
+         Format("Sum(B) %d, Sum(C) %d", {chart.SumB, chart.SumC}, settings);
 }
 
 }  // namespace buffon

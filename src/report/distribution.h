@@ -41,7 +41,11 @@ struct Distribution {
   // stopped it, if any.
   std::vector<std::string> ClosingLines;
   std::optional<std::string> Error;
+  int32_t SumB = 0, SumC = 0;  // the sums over the rows
 };
+
+// What the chart shows, in words, for assistive technology.
+std::string ChartDescription(const Distribution& chart, const FormatSettings& settings);
 
 // One bar and row per pixel column, or per bin of columns.
 enum class ChartVariant { Column, Binned };

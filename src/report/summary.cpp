@@ -13,6 +13,16 @@ std::optional<std::string> ResultText(const RunState& run, int32_t n, const Form
       {run.Crossings, n, run.Crossings, n, run.Spacing, run.NeedleLength, p, 2 / p}, settings);
 }
 
+std::string RunDescription(const RunState& run, const FormatSettings& settings) {
+  std::string text = Format("%d needles on lines %d pixels apart, %d pixels long: %d crossings",
+                            {run.NeedleCount, run.Spacing, run.NeedleLength, run.Crossings}, settings);
+  if (run.NeedleCount > 0 && run.Crossings > 0) {
+    const double p = CrossingProbability(run.Crossings, run.NeedleCount, run.Spacing, run.NeedleLength);
+    text += Format(", estimate of pi %8.6f", {2 / p}, settings);
+  }
+  return text;
+}
+
 std::string RunTimeText(double seconds, const FormatSettings& settings) {
   return Format("Run time: %6.3f seconds", {seconds}, settings);
 }

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 
@@ -64,6 +65,11 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
   Bind(SpacingEdt, &TSpinEdit::Change, &TForm1::SpacingEdtChange);
   Bind(NeedleEdt, &TSpinEdit::Change, &TForm1::NeedleEdtChange);
   Bind(StaticText1, &TStaticText::Clicked, &TForm1::StaticText1Click);
+  // Escape presses STOP while it is shown.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (StopBtn->isVisible()) StopBtn->click();
+  });
   openUrl_ = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -208,7 +214,10 @@ void TForm1::FastCalcBtnClick(QObject*) {
   QGuiApplication::restoreOverrideCursor();
   ShowSummary(NeedleCount);
   StopBtn->setVisible(false);
+  DescribeRun();
 }
+
+void TForm1::DescribeRun() { Image1->setAccessibleDescription(QString::fromLatin1(RunDescription(*this, settings_))); }
 
 void TForm1::GraphitBtnClick(QObject*) {
   const DropInProgress drop(dropRunning_);
@@ -240,6 +249,7 @@ void TForm1::GraphitBtnClick(QObject*) {
   ShowSummary(NeedleCount);
   Image1->resize(width, h0);
   StopBtn->setVisible(false);
+  DescribeRun();
 }
 
 void TForm1::StopBtnClick(QObject*) {
@@ -305,6 +315,7 @@ void TForm1::DrawDistribution(ChartVariant variant) {
   // One line after another, as appended; set in one go.
   Memo3->setPlainText(lines.join(QChar('\n')));
   Image2->MarkDrawn();
+  Image2->setAccessibleDescription(QString::fromLatin1(ChartDescription(page, settings_)));
   if (page.Error) throw FloatError(*page.Error);
 }
 

@@ -60,6 +60,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
  private:
   class DropInProgress;
   void ResetRun();
+  void DescribeRun();
   void DrawBinnedDistribution();
   void DrawColumnDistribution();
   void DrawDistribution(ChartVariant variant);

@@ -10,6 +10,14 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
   layout->setContentsMargins(8, 2, 4, 4);
   layout->setSpacing(0);
   buttons_.setExclusive(true);
+  connect(&buttons_, &QButtonGroup::buttonToggled, this, &TRadioGroup::UpdateTabStop);
+}
+
+// The Tab key enters the group at its selected item, or at the first one
+// while none is selected; the arrow keys move between the items.
+void TRadioGroup::UpdateTabStop() {
+  const QAbstractButton* stop = buttons_.checkedButton() ? buttons_.checkedButton() : buttons_.button(0);
+  for (QAbstractButton* b : buttons_.buttons()) b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TRadioGroup::SetItems(const QStringList& items) {
@@ -25,6 +33,7 @@ void TRadioGroup::SetItems(const QStringList& items) {
     layout()->addWidget(button);
   }
   if (QAbstractButton* b = buttons_.button(initialIndex_)) b->setChecked(true);
+  UpdateTabStop();
 }
 
 void TRadioGroup::SetItemIndex(int index) {
@@ -35,6 +44,7 @@ void TRadioGroup::SetItemIndex(int index) {
     buttons_.setExclusive(false);
     checked->setChecked(false);
     buttons_.setExclusive(true);
+    UpdateTabStop();
   }
 }
 

@@ -22,6 +22,8 @@ class TRadioGroup : public QGroupBox {
   QAbstractButton* Button(int index) const { return buttons_.button(index); }
 
  private:
+  void UpdateTabStop();
+
   QStringList items_;
   QButtonGroup buttons_;
   int initialIndex_ = -1;  // an index set before the items, taken when they come

@@ -214,8 +214,8 @@ class LayoutTest : public QObject {
   }
 
   void tabKeyOrder() {
-    QStringList expected = {"StopBtn"};
-    for (int i = 0; i < 6; ++i) expected << QString("CountGrpItem%1").arg(i);
+    // The radio group is one stop, at its selected item.
+    QStringList expected = {"StopBtn", "CountGrpItem3"};
     expected << "SpacingEdt"
              << "NeedleEdt"
              << "GraphitBtn"
