@@ -2,8 +2,8 @@
 
 namespace buffon::test {
 
-std::vector<TestFactory>& TestClasses() {
-  static std::vector<TestFactory> classes;
+std::vector<TestClass>& TestClasses() {
+  static std::vector<TestClass> classes;
   return classes;
 }
 

@@ -8,14 +8,18 @@
 
 namespace buffon::test {
 
-using TestFactory = std::function<std::unique_ptr<QObject>()>;
+struct TestClass {
+  std::function<std::unique_ptr<QObject>()> Make;
+  // A class that needs a set-up of its own runs only when named: --only NAME.
+  bool RunsByDefault = true;
+};
 
-std::vector<TestFactory>& TestClasses();
+std::vector<TestClass>& TestClasses();
 
 // Registers a test class at start-up: static const bool r = Register<MyTest>();
 template <class T>
-bool Register() {
-  TestClasses().push_back([] { return std::make_unique<T>(); });
+bool Register(bool runsByDefault = true) {
+  TestClasses().push_back({[] { return std::make_unique<T>(); }, runsByDefault});
   return true;
 }
 
