@@ -9,10 +9,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "ui/spin_text.h"
+
 namespace buffon {
 
 // A signed 32-bit decimal integer with an optional sign, and nothing else.
-std::optional<int32_t> ParseSpinText(const QString& text);
+inline std::optional<int32_t> ParseSpinText(const QString& text) {
+  return ParseSpinText(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
+}
 
 class TSpinEdit : public QAbstractSpinBox {
   Q_OBJECT
