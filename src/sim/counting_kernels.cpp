@@ -41,41 +41,49 @@ void LaneStates(uint32_t state, uint32_t* lanes) {
   for (int k = 0; k < kLanes; ++k) lanes[k] = JumpOf(2 * static_cast<uint64_t>(k) + 1).Apply(state);
 }
 
-// One needle of each drop, from the state of its first draw. The tables are
-// read through plain pointers, and the cells are written through a pointer
-// that nothing else aliases, so that the lanes stay in registers.
+// One needle of each drop, from the state s1 of its first draw, the state s2
+// of its second, and g = s2 x W / 2^32. The tables are read through plain
+// pointers, and the cells are written through a pointer that nothing else
+// aliases, so that the lanes stay in registers.
 struct FastNeedle {
   const uint64_t* threshold;
-  uint32_t width;
   uint32_t* __restrict cells;
 
-  void operator()(uint32_t s1) const {
-    const uint32_t s2 = s1 * kA + 1;
-    const auto col = static_cast<uint32_t>((static_cast<uint64_t>(s2) * width) >> 32);
-    cells[2 * col + (s1 < threshold[col])] += 1;
-  }
+  void Count(uint32_t s1, uint32_t, uint32_t col) const { cells[2 * col + (s1 < threshold[col])] += 1; }
 };
 
+template <bool kFarSide>
 struct PlottedNeedle {
   const uint64_t* columnStart;
   const uint64_t* crossBelow;
   const uint64_t* farFrom;
-  uint32_t width;
   uint32_t* __restrict cells;
 
-  void operator()(uint32_t s1) const {
-    const uint32_t s2 = s1 * kA + 1;
-    const auto g = static_cast<uint32_t>((static_cast<uint64_t>(s2) * width) >> 32);
+  void Count(uint32_t s1, uint32_t s2, uint32_t g) const {
     const uint32_t col = g + (s2 >= columnStart[g + 1]) - (s2 < columnStart[g]);
     const uint32_t crosses = s1 < crossBelow[col];
-    const uint32_t far = crosses & (s1 >= farFrom[col]);
+    // Needles no longer than the spacing never reach the far line.
+    const uint32_t far = kFarSide ? crosses & (s1 >= farFrom[col]) : 0;
     cells[3 * col + crosses + far] += 1;
   }
 };
 
+template <class Needle>
+inline void CountOne(const Needle& needle, uint32_t s1, uint32_t width) {
+  const uint32_t s2 = s1 * kA + 1;
+  needle.Count(s1, s2, static_cast<uint32_t>((static_cast<uint64_t>(s2) * width) >> 32));
+}
+
+// Needles first .. needles - 1 one by one.
+template <class Needle>
+void CountRest(uint32_t state, int64_t first, int64_t needles, uint32_t width, const Needle& needle) {
+  uint32_t s = JumpOf(2 * static_cast<uint64_t>(first) + 1).Apply(state);
+  for (int64_t i = first; i < needles; ++i, s = s * kA * kA + (kA + 1)) CountOne(needle, s, width);
+}
+
 // kLanes interleaved streams of needles in plain code, then the rest one by one.
 template <class Needle>
-void CountPortable(uint32_t state, int64_t needles, const Needle needle) {
+void CountPortable(uint32_t state, int64_t needles, uint32_t width, const Needle needle) {
   uint32_t lanes[kLanes];
   LaneStates(state, lanes);
   const LcgJump block = JumpOf(2 * kLanes);
@@ -83,12 +91,51 @@ void CountPortable(uint32_t state, int64_t needles, const Needle needle) {
   for (; i + kLanes <= needles; i += kLanes) {
 #pragma GCC unroll 8
     for (int k = 0; k < kLanes; ++k) {
-      needle(lanes[k]);
+      CountOne(needle, lanes[k], width);
       lanes[k] = block.Apply(lanes[k]);
     }
   }
-  uint32_t s = JumpOf(2 * static_cast<uint64_t>(i) + 1).Apply(state);
-  for (; i < needles; ++i, s = s * kA * kA + (kA + 1)) needle(s);
+  CountRest(state, i, needles, width, needle);
+}
+
+#ifdef BUFFON_X86
+// Eight needles at a time: both draws' states and g in vector registers, the
+// table tests and increments one by one.
+template <class Needle>
+__attribute__((target("avx2"))) void CountAvx2(uint32_t state, int64_t needles, uint32_t width, const Needle needle) {
+  alignas(32) uint32_t firsts[kLanes];
+  alignas(32) uint32_t seconds[kLanes];
+  alignas(32) uint32_t guesses[kLanes];
+  LaneStates(state, firsts);
+  const LcgJump block = JumpOf(2 * kLanes);
+  __m256i s1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(firsts));
+  const __m256i blockA = _mm256_set1_epi32(static_cast<int>(block.A));
+  const __m256i blockC = _mm256_set1_epi32(static_cast<int>(block.C));
+  const __m256i a = _mm256_set1_epi32(static_cast<int>(kA));
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i w = _mm256_set1_epi32(static_cast<int>(width));
+  int64_t i = 0;
+  for (; i + kLanes <= needles; i += kLanes) {
+    const __m256i s2 = _mm256_add_epi32(_mm256_mullo_epi32(s1, a), one);
+    // The upper halves of the 64-bit products s2 x W, even lanes and odd lanes.
+    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(s2, w), 32);
+    const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(s2, 32), w);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(guesses), _mm256_blend_epi32(even, odd, 0b10101010));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(seconds), s2);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(firsts), s1);
+    for (int k = 0; k < kLanes; ++k) needle.Count(firsts[k], seconds[k], guesses[k]);
+    s1 = _mm256_add_epi32(_mm256_mullo_epi32(s1, blockA), blockC);
+  }
+  CountRest(state, i, needles, width, needle);
+}
+#endif
+
+template <class Needle>
+void CountOn(Path path, uint32_t state, int64_t needles, uint32_t width, const Needle& needle) {
+#ifdef BUFFON_X86
+  if (path == Path::Avx2) return CountAvx2(state, needles, width, needle);
+#endif
+  CountPortable(state, needles, width, needle);
 }
 
 }  // namespace
@@ -149,112 +196,17 @@ PlottedTables MakePlottedTables(const std::vector<double>& colSine, double hs, d
   return t;
 }
 
-#ifdef BUFFON_X86
-namespace {
-
-// Eight needles at a time: the states and columns in vector registers, the
-// crossing tests and increments one by one.
-__attribute__((target("avx2"))) void CountFastAvx2(const FastTables& t, uint32_t state, int64_t needles,
-                                                   uint32_t* __restrict cells) {
-  alignas(32) uint32_t lanes[kLanes];
-  LaneStates(state, lanes);
-  const LcgJump block = JumpOf(2 * kLanes);
-  alignas(32) uint32_t cols[kLanes];
-  __m256i s1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
-  const __m256i blockA = _mm256_set1_epi32(static_cast<int>(block.A));
-  const __m256i blockC = _mm256_set1_epi32(static_cast<int>(block.C));
-  const __m256i a = _mm256_set1_epi32(static_cast<int>(kA));
-  const __m256i one = _mm256_set1_epi32(1);
-  const __m256i width = _mm256_set1_epi32(static_cast<int>(t.Width));
-  const uint64_t* threshold = t.Threshold.data();
-  int64_t i = 0;
-  for (; i + kLanes <= needles; i += kLanes) {
-    const __m256i s2 = _mm256_add_epi32(_mm256_mullo_epi32(s1, a), one);
-    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(s2, width), 32);
-    const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(s2, 32), width);
-    const __m256i col = _mm256_blend_epi32(even, odd, 0b10101010);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(cols), col);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), s1);
-    for (int k = 0; k < kLanes; ++k) cells[2 * cols[k] + (lanes[k] < threshold[cols[k]])] += 1;
-    s1 = _mm256_add_epi32(_mm256_mullo_epi32(s1, blockA), blockC);
-  }
-  uint32_t s = JumpOf(2 * static_cast<uint64_t>(i) + 1).Apply(state);
-  for (; i < needles; ++i, s = s * kA * kA + (kA + 1)) FastNeedle{t.Threshold.data(), t.Width, cells}(s);
-}
-
-}  // namespace
-
-#endif
-
 void CountFast(const FastTables& tables, uint32_t state, int64_t needles, uint32_t* cells, Path path) {
-#ifdef BUFFON_X86
-  if (path == Path::Avx2) return CountFastAvx2(tables, state, needles, cells);
-#endif
-  CountPortable(state, needles, FastNeedle{tables.Threshold.data(), tables.Width, cells});
+  CountOn(path, state, needles, tables.Width, FastNeedle{tables.Threshold.data(), cells});
 }
-
-#ifdef BUFFON_X86
-namespace {
-
-// As CountFastAvx2: states and the columns' first guesses g in vector
-// registers, the rest one by one.
-template <bool kFarSide>
-__attribute__((target("avx2"))) void CountPlottedAvx2(const PlottedTables& t, uint32_t state, int64_t needles,
-                                                      uint32_t* __restrict cells) {
-  alignas(32) uint32_t lanes[kLanes];
-  alignas(32) uint32_t seconds[kLanes];
-  alignas(32) uint32_t guesses[kLanes];
-  LaneStates(state, lanes);
-  const LcgJump block = JumpOf(2 * kLanes);
-  __m256i s1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
-  const __m256i blockA = _mm256_set1_epi32(static_cast<int>(block.A));
-  const __m256i blockC = _mm256_set1_epi32(static_cast<int>(block.C));
-  const __m256i a = _mm256_set1_epi32(static_cast<int>(kA));
-  const __m256i one = _mm256_set1_epi32(1);
-  const __m256i width = _mm256_set1_epi32(static_cast<int>(t.Width));
-  const uint64_t* columnStart = t.ColumnStart.data();
-  const uint64_t* crossBelow = t.CrossBelow.data();
-  const uint64_t* farFrom = t.FarFrom.data();
-  int64_t i = 0;
-  for (; i + kLanes <= needles; i += kLanes) {
-    const __m256i s2 = _mm256_add_epi32(_mm256_mullo_epi32(s1, a), one);
-    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(s2, width), 32);
-    const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(s2, 32), width);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(guesses), _mm256_blend_epi32(even, odd, 0b10101010));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(seconds), s2);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), s1);
-    for (int k = 0; k < kLanes; ++k) {
-      const uint32_t g = guesses[k], second = seconds[k], first = lanes[k];
-      const uint32_t col = g + (second >= columnStart[g + 1]) - (second < columnStart[g]);
-      const uint32_t crosses = first < crossBelow[col];
-      if constexpr (kFarSide) {
-        cells[3 * col + crosses + (crosses & (first >= farFrom[col]))] += 1;
-      } else {
-        cells[3 * col + crosses] += 1;
-      }
-    }
-    s1 = _mm256_add_epi32(_mm256_mullo_epi32(s1, blockA), blockC);
-  }
-  const PlottedNeedle needle{columnStart, crossBelow, farFrom, t.Width, cells};
-  uint32_t s = JumpOf(2 * static_cast<uint64_t>(i) + 1).Apply(state);
-  for (; i < needles; ++i, s = s * kA * kA + (kA + 1)) needle(s);
-}
-
-}  // namespace
-
-#endif
 
 void CountPlotted(const PlottedTables& tables, uint32_t state, int64_t needles, uint32_t* cells, Path path) {
-#ifdef BUFFON_X86
-  if (path == Path::Avx2) {
-    // Needles no longer than the spacing never reach the far line.
-    if (tables.FarSide) return CountPlottedAvx2<true>(tables, state, needles, cells);
-    return CountPlottedAvx2<false>(tables, state, needles, cells);
+  const uint64_t *start = tables.ColumnStart.data(), *below = tables.CrossBelow.data(), *far = tables.FarFrom.data();
+  if (tables.FarSide) {
+    CountOn(path, state, needles, tables.Width, PlottedNeedle<true>{start, below, far, cells});
+  } else {
+    CountOn(path, state, needles, tables.Width, PlottedNeedle<false>{start, below, far, cells});
   }
-#endif
-  CountPortable(
-      state, needles,
-      PlottedNeedle{tables.ColumnStart.data(), tables.CrossBelow.data(), tables.FarFrom.data(), tables.Width, cells});
 }
 
 }  // namespace buffon::kernels
