@@ -1,5 +1,5 @@
-// Speed of the plotted drop's counting past its drawn needles, and of the
-// formatter on the result texts.
+// Speed of both drops' counting, plain and on the fast kernels, of the
+// formatter on the result texts, and of the distribution page's arithmetic.
 #include <benchmark/benchmark.h>
 
 #include "report/distribution.h"
@@ -11,43 +11,43 @@ namespace {
 
 using namespace buffon;
 
-void CountingLoop(benchmark::State& state) {
-  const int32_t spacing = 20, length = static_cast<int32_t>(state.range(0));
-  const int32_t needles = 1 << 20;
+// A stretch of 1,048,576 needles between two yields, spacing 20.
+constexpr int32_t kStretch = 1 << 20;
+struct PlottedBench {
   RunState run;
-  ResetRunState(run, 0, 361);
-  run.Spacing = spacing;
-  run.NeedleLength = length;
-  Random random;
-  random.State = 12345;
-  const PlottedDropGeometry geometry{spacing / 2.0, length / 2.0, 361, 312};
-  for (auto _ : state) {
-    CountPlottedNeedles(run, random, geometry, 1000, 1000 + needles);
-    benchmark::DoNotOptimize(run.Crossings);
+  Random random{12345};
+  PlottedDropGeometry geometry;
+
+  explicit PlottedBench(int32_t length) {
+    ResetRunState(run, 0, 361);
+    run.Spacing = 20;
+    run.NeedleLength = length;
+    geometry = {run.Spacing / 2.0, length / 2.0, 361, 312};
   }
-  state.SetItemsProcessed(state.iterations() * needles);
-  state.SetLabel(length == spacing ? "length = spacing" : "length = 2 x spacing");
+};
+
+void CountingLoop(benchmark::State& state) {
+  const auto length = static_cast<int32_t>(state.range(0));
+  PlottedBench b(length);
+  for (auto _ : state) {
+    CountPlottedNeedles(b.run, b.random, b.geometry, 1000, 1000 + kStretch);
+    benchmark::DoNotOptimize(b.run.Crossings);
+  }
+  state.SetItemsProcessed(state.iterations() * kStretch);
+  state.SetLabel(length == b.run.Spacing ? "length = spacing" : "length = 2 x spacing");
 }
 BENCHMARK(CountingLoop)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
 // The same stretch of needles on the fast kernels: length, threads, vector path.
 void CountingKernel(benchmark::State& state) {
-  const int32_t spacing = 20, length = static_cast<int32_t>(state.range(0));
-  const int32_t needles = 1 << 20;
-  RunState run;
-  ResetRunState(run, 0, 361);
-  run.Spacing = spacing;
-  run.NeedleLength = length;
-  Random random;
-  random.State = 12345;
-  const PlottedDropGeometry geometry{spacing / 2.0, length / 2.0, 361, 312};
-  PlottedCounter counter(run, geometry, static_cast<unsigned>(state.range(1)),
+  PlottedBench b(static_cast<int32_t>(state.range(0)));
+  PlottedCounter counter(b.run, b.geometry, static_cast<unsigned>(state.range(1)),
                          state.range(2) ? kernels::Path::Avx2 : kernels::Path::Portable);
   for (auto _ : state) {
-    counter.Count(run, random, 1000, 1000 + needles);
-    benchmark::DoNotOptimize(run.Crossings);
+    counter.Count(b.run, b.random, 1000, 1000 + kStretch);
+    benchmark::DoNotOptimize(b.run.Crossings);
   }
-  state.SetItemsProcessed(state.iterations() * needles);
+  state.SetItemsProcessed(state.iterations() * kStretch);
 }
 BENCHMARK(CountingKernel)->ArgsProduct({{20, 40}, {1, 8}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
