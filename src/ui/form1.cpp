@@ -284,7 +284,6 @@ void TForm1::DrawDistribution(ChartVariant variant) {
   TCanvas& canvas = Image2->Canvas();
   canvas.SetBrushColor(palette().color(QPalette::Base));
   canvas.FillRect(0, 0, width, height);
-  Memo3->clear();
 
   const Distribution page = BuildDistribution(*this, variant, width, height, Image1->width(), settings_);
   const QColor teal(0, 128, 128);
@@ -312,7 +311,7 @@ void TForm1::DrawDistribution(ChartVariant variant) {
     for (size_t i = 1; i < page.Curve.size(); ++i) canvas.LineTo(page.Curve[i].X, page.Curve[i].Y);
   }
   for (const std::string& line : page.ClosingLines) lines << QString::fromLatin1(line);
-  // One line after another, as appended; set in one go.
+  // The table emptied and its lines appended, in one go.
   Memo3->setPlainText(lines.join(QChar('\n')));
   Image2->MarkDrawn();
   Image2->setAccessibleDescription(QString::fromLatin1(ChartDescription(page, settings_)));
