@@ -166,7 +166,7 @@ PlottedTables MakePlottedTables(const std::vector<double>& colSine, double hs, d
   if (!(hl <= spacing) || width < 1) return t;
 
   const auto y = [hs](uint32_t s1) { return s1 * kToUnit * hs; };
-  const auto column = [width](uint32_t s2) { return AngleColumn(s2 * kToUnit * 3.14159265358979323846, width); };
+  const auto column = [width](uint32_t s2) { return AngleColumn(s2 * kToUnit * kPi, width); };
   for (int32_t col = 0; col < width; ++col) {
     const double h = hl * colSine[col];
     const uint64_t crossBelow = FirstHolding([&](uint32_t s1) { return !(h > y(s1)); });

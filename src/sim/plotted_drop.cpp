@@ -7,7 +7,6 @@
 namespace buffon {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 struct Needle {
   double Y, Theta, H;

@@ -65,10 +65,11 @@ inline int32_t NeedleCrossings(double y, double h, double hs, double hl, int32_t
   return count;
 }
 
+// Pi as the needle loops compute with it, a double.
+inline constexpr double kPi = 3.14159265358979323846;
+
 // The column of a needle at angle theta in [0, pi): W x theta / pi truncated.
-inline int32_t AngleColumn(double theta, int32_t width) {
-  return static_cast<int32_t>(width * theta / 3.14159265358979323846);
-}
+inline int32_t AngleColumn(double theta, int32_t width) { return static_cast<int32_t>(width * theta / kPi); }
 
 // Drops run.NeedleCount needles into run with Spacing already set from the
 // spin edit, drawing the first 1000 through host and yielding at the needles

@@ -174,7 +174,7 @@ TEST(PlottedCounterTest, ThresholdsSitExactlyOnTheBoundary) {
   ASSERT_TRUE(t.Usable);
   const auto y = [&](uint64_t s) { return static_cast<uint32_t>(s) * (1.0 / 4294967296.0) * hs; };
   const auto column = [](uint64_t s) {
-    return AngleColumn(static_cast<uint32_t>(s) * (1.0 / 4294967296.0) * 3.14159265358979323846, 361);
+    return AngleColumn(static_cast<uint32_t>(s) * (1.0 / 4294967296.0) * kPi, 361);
   };
   for (int col = 0; col < 361; ++col) {
     const double h = hl * run.ColSine[col];
