@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLocale>
@@ -9,6 +10,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "report/checked_math.h"
 #include "report/error_text.h"
@@ -128,6 +130,17 @@ void TForm1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
+// Closing does not stop a drop: asked for while one runs, the window stays
+// up until the drop has ended, and then closes.
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (dropRunning_) {
+    closeAfterDrop_ = true;
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!activated_) {
@@ -193,21 +206,24 @@ void TForm1::ResetRun() {
 // A drop button pressed with the keyboard while a plotted drop yields would
 // start a second drop inside the first, on the same run state: that press is
 // ignored. Otherwise the drop is marked running until it returns.
+// A close asked for during the drop is carried out when it ends.
 class TForm1::DropInProgress {
  public:
-  explicit DropInProgress(bool& running) : running_(running), first_(!running) { running_ = true; }
+  explicit DropInProgress(TForm1& form) : form_(form), first_(!form.dropRunning_) { form_.dropRunning_ = true; }
   ~DropInProgress() {
-    if (first_) running_ = false;
+    if (!first_) return;
+    form_.dropRunning_ = false;
+    if (std::exchange(form_.closeAfterDrop_, false)) form_.close();
   }
   bool Nested() const { return !first_; }
 
  private:
-  bool& running_;
+  TForm1& form_;
   bool first_;
 };
 
 void TForm1::FastCalcBtnClick(QObject*) {
-  const DropInProgress drop(dropRunning_);
+  const DropInProgress drop(*this);
   if (drop.Nested()) return;
   ResetRun();
   FastDrop(*this, ProgramRandom());
@@ -220,7 +236,7 @@ void TForm1::FastCalcBtnClick(QObject*) {
 void TForm1::DescribeRun() { Image1->setAccessibleDescription(QString::fromLatin1(RunDescription(*this, settings_))); }
 
 void TForm1::GraphitBtnClick(QObject*) {
-  const DropInProgress drop(dropRunning_);
+  const DropInProgress drop(*this);
   if (drop.Nested()) return;
 
   ResetRun();

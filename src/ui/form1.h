@@ -54,6 +54,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
  protected:
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -79,6 +80,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   std::function<bool(const QUrl&)> openUrl_;
   bool activated_ = false;
   bool dropRunning_ = false;
+  bool closeAfterDrop_ = false;
 };
 
 }  // namespace buffon

@@ -240,9 +240,23 @@ class StartupTest : public QObject {
   void closingDuringADropLetsItRunToItsEnd() {
     Show();
     form_->findChild<TRadioGroup*>("CountGrp")->SetItemIndex(4);
-    QTimer::singleShot(0, form_.get(), [this] { form_->close(); });
+    // Asked to close at the first yield; at the later ones the window is still up.
+    int yields = 0, upAfterClose = 0;
+    QTimer atYield;
+    atYield.setInterval(0);
+    connect(&atYield, &QTimer::timeout, this, [&] {
+      if (++yields == 1) {
+        form_->close();
+      } else {
+        upAfterClose += form_->isVisible();
+      }
+    });
+    atYield.start();
     form_->findChild<QPushButton*>("GraphitBtn")->click();
-    QVERIFY(!form_->isVisible());
+    atYield.stop();
+    QVERIFY(yields >= 3);
+    QCOMPARE(upAfterClose, yields - 1);
+    QVERIFY(!form_->isVisible());  // closed once the drop had ended
     QCOMPARE(form_->Run().NeedleCount, 10000000);
     const auto& drops = form_->Run().ColDrops;
     QCOMPARE(std::accumulate(drops.begin(), drops.end(), int64_t{0}), int64_t{10000000});
