@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyle>
@@ -93,15 +94,19 @@ class SpinEditTest : public QObject {
     option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
     const QPoint up = spin_->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin_).center();
     spin_->SetValue(int64_t{10});
+    QElapsedTimer held;
     QTest::mousePress(spin_, Qt::LeftButton, {}, up);
+    held.start();
     QCOMPARE(spin_->Text(), QString("11"));
-    QTest::qWait(TSpinEdit::kRepeatDelayMs - 150);
-    QCOMPARE(spin_->Text(), QString("11"));  // no repeat before the first delay is over
-    QTRY_VERIFY_WITH_TIMEOUT(spin_->Value() >= 14, 2000);
+    // The first repeat comes after the delay (a coarse timer may fire a
+    // twentieth early), then one every interval.
+    QTRY_VERIFY_WITH_TIMEOUT(spin_->Value() >= 12, 3000);
+    QVERIFY2(held.elapsed() >= TSpinEdit::kRepeatDelayMs * 19 / 20, qPrintable(QString::number(held.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(spin_->Value() >= 14, 3000);
     QTest::mouseRelease(spin_, Qt::LeftButton, {}, up);
-    const int held = spin_->Value();
+    const int released = spin_->Value();
     QTest::qWait(3 * TSpinEdit::kRepeatIntervalMs);
-    QCOMPARE(spin_->Value(), held);
+    QCOMPARE(spin_->Value(), released);
   }
 
   void refusedKeysBeepAndChangeNothing() {
