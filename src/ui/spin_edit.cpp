@@ -44,6 +44,11 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
       Refuse(event);
       return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      // The field steps by one only; these keys move nothing in it.
+      event->accept();
+      return;
     default:
       break;
   }

@@ -80,6 +80,10 @@ class SpinEditTest : public QObject {
     QTest::keyClick(spin_, Qt::Key_Down);
     QCOMPARE(spin_->Text(), QString("5"));
     QCOMPARE(changes.count(), 0);
+    // The page keys step nothing.
+    QTest::keyClick(spin_, Qt::Key_PageUp);
+    QTest::keyClick(spin_, Qt::Key_PageDown);
+    QCOMPARE(spin_->Text(), QString("5"));
     // "2.5" reads as 5, so the up arrow gives 6.
     LineEdit()->setText("2.5");
     QTest::keyClick(spin_, Qt::Key_Up);
