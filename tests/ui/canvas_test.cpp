@@ -3,18 +3,14 @@
 
 #include <QTest>
 
+#include "tests/ui/pixels.h"
 #include "tests/ui/test_classes.h"
 #include "ui/image.h"
 
 namespace buffon::test {
 namespace {
 
-int Count(const QImage& image, QColor color) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == color.rgb();
-  return n;
-}
+int Count(const QImage& image, QColor color) { return CountPixels(image, color.rgb()); }
 
 class CanvasTest : public QObject {
   Q_OBJECT

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "sim/plotted_drop.h"
+#include "tests/ui/pixels.h"
 #include "tests/ui/test_classes.h"
 #include "ui/form1.h"
 #include "ui/image.h"
@@ -17,13 +18,6 @@ namespace buffon::test {
 namespace {
 
 constexpr QRgb kTeal = 0xFF008080, kRed = 0xFFFF0000, kBlack = 0xFF000000;
-
-int Count(const QImage& image, QRgb color) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == color;
-  return n;
-}
 
 // A generator state whose first plotted needle of spacing and length 20 does not cross.
 uint32_t SeedOfAMiss() {
@@ -61,9 +55,9 @@ class DistributionPageTest : public QObject {
     QVERIFY(lines[14].startsWith("Probability of crossing: Sum(B)/Sum(C)= "));
     QVERIFY(lines[15].startsWith("Estimate of Pi: 2*Sum(C)/Sum(B)= "));
     const QImage& chart = Chart();
-    QVERIFY(Count(chart, kTeal) > 1000);
-    QVERIFY(Count(chart, kBlack) > 100);  // the bins' outlines
-    QVERIFY(Count(chart, kRed) > 361);
+    QVERIFY(CountPixels(chart, kTeal) > 1000);
+    QVERIFY(CountPixels(chart, kBlack) > 100);  // the bins' outlines
+    QVERIFY(CountPixels(chart, kRed) > 361);
 
     // Turning back to the first page changes neither page.
     const QImage before = chart.copy();
@@ -97,7 +91,7 @@ class DistributionPageTest : public QObject {
     pages_->setCurrentIndex(0);
     pages_->setCurrentIndex(1);
     const QImage second = Chart();
-    QVERIFY(Count(second, kTeal) > Count(first, kTeal) + 100);
+    QVERIFY(CountPixels(second, kTeal) > CountPixels(first, kTeal) + 100);
     QCOMPARE(memo_->toPlainText().split('\n').size(), 364);
   }
 
@@ -116,7 +110,7 @@ class DistributionPageTest : public QObject {
     QCOMPARE(lines.size(), 363);
     QCOMPARE(lines[361], QString("Sums        0          1    "));
     QCOMPARE(lines[362], QString("P=Probability of crossing =Sum(B)/Sum(C) =  0.000"));
-    QVERIFY(Count(Chart(), kRed) > 361);  // the chart is complete
+    QVERIFY(CountPixels(Chart(), kRed) > 361);  // the chart is complete
   }
 
   void pageTurnedDuringADropsYieldShowsTheCountsSoFar() {

@@ -11,6 +11,7 @@
 
 #include "report/checked_math.h"
 #include "report/summary.h"
+#include "tests/ui/pixels.h"
 #include "tests/ui/test_classes.h"
 #include "ui/form1.h"
 #include "ui/image.h"
@@ -81,9 +82,7 @@ class DropTest : public QObject {
     Child<QPushButton>("GraphitBtn")->click();
     Child<QPushButton>("GraphitBtn")->click();
     const QImage& image = Child<TImage>("Image1")->Canvas().Image();
-    int black = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) black += image.pixel(x, y) == kBlack;
+    const int black = CountPixels(image, kBlack);
     // Two runs' needles would leave about twice as many black pixels.
     QVERIFY(black < 1000 * 25);
     QCOMPARE(form_->Run().NeedleCount, 1000);

@@ -25,7 +25,8 @@ class CommaLocaleStartTest : public QObject {
     const QString result = form.findChild<TLabel*>("Label1")->Caption();
     QVERIFY2(result.contains(QRegularExpression("\\rp = \\d+/1000\\*20/20 = 0,\\d\\d\\d\\r")), qPrintable(result));
     QVERIFY2(result.contains(QRegularExpression(" Estimate of Pi= 2/p= \\d,\\d{6}$")), qPrintable(result));
-    QVERIFY(form.findChild<TLabel*>("TimeLbl")->Caption().contains(QRegularExpression("^Run time: +\\d+,\\d\\d\\d seconds$")));
+    QVERIFY(form.findChild<TLabel*>("TimeLbl")->Caption().contains(
+        QRegularExpression("^Run time: +\\d+,\\d\\d\\d seconds$")));
 
     // The system announces other regional settings: the next texts follow them.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
