@@ -125,6 +125,10 @@ Distribution BuildDistribution(const RunState& run, ChartVariant variant, int32_
   return out;
 }
 
+std::string WidestTableRow(const FormatSettings& settings) {
+  return Format(kRowFormat, {179.5, int64_t{999999}, 999999, 9.9999, 9.9999, 9.9999, 9.9999}, settings);
+}
+
 std::string ChartDescription(const Distribution& chart, const FormatSettings& settings) {
   const std::string rows = chart.Binned
                                ? Format("in %d bins of columns", {chart.Bins}, settings)

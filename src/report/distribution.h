@@ -44,6 +44,10 @@ struct Distribution {
   int32_t SumB = 0, SumC = 0;  // the sums over the rows
 };
 
+// The widest row the table can show: six-digit counts, which a run of
+// 100,000,000 needles gives, and every real at its widest.
+std::string WidestTableRow(const FormatSettings& settings);
+
 // What the chart shows, in words, for assistive technology.
 std::string ChartDescription(const Distribution& chart, const FormatSettings& settings);
 

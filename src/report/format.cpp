@@ -38,8 +38,11 @@ int ReadNumber(std::string_view text, size_t& pos) {
   return value;
 }
 
+// The width counts characters, not bytes: a separator may take several.
 void PadLeft(std::string& out, std::string_view body, int width) {
-  if (width > 0 && static_cast<size_t>(width) > body.size()) out.append(static_cast<size_t>(width) - body.size(), ' ');
+  size_t characters = 0;
+  for (const char byte : body) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  if (width > 0 && static_cast<size_t>(width) > characters) out.append(static_cast<size_t>(width) - characters, ' ');
   out.append(body);
 }
 
@@ -105,20 +108,50 @@ std::string FormatFixed(long double value, int precision, bool grouped, const Fo
   std::string body = negative && !isZero ? "-" : "";
   if (grouped) {
     for (size_t i = 0; i < integerPart.size(); ++i) {
-      if (i > 0 && (integerPart.size() - i) % 3 == 0) body.push_back(settings.ThousandSeparator);
+      if (i > 0 && (integerPart.size() - i) % 3 == 0) AppendUtf8(body, settings.ThousandSeparator);
       body.push_back(integerPart[i]);
     }
   } else {
     body += integerPart;
   }
   if (precision > 0) {
-    body.push_back(settings.DecimalSeparator);
+    AppendUtf8(body, settings.DecimalSeparator);
     body += fraction;
   }
   return body;
 }
 
 }  // namespace
+
+void AppendUtf8(std::string& out, char32_t c) {
+  // What is no Unicode scalar value (a surrogate, or past U+10FFFF) is
+  // written as the replacement character.
+  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+FormatSettings SeparatorsFrom(std::u32string_view decimal, std::u32string_view thousands) {
+  FormatSettings settings;
+  if (decimal.size() == 1) settings.DecimalSeparator = decimal[0];
+  if (thousands.size() == 1) settings.ThousandSeparator = thousands[0];
+  if (settings.ThousandSeparator == settings.DecimalSeparator)
+    settings.ThousandSeparator = settings.DecimalSeparator == U',' ? U'.' : U',';
+  return settings;
+}
 
 std::string Format(std::string_view format, std::initializer_list<FormatArg> args, const FormatSettings& settings) {
   std::string out;

@@ -10,10 +10,21 @@
 
 namespace buffon {
 
+// The separators of the user's regional settings: any single Unicode
+// character each, written into the texts as UTF-8.
 struct FormatSettings {
-  char DecimalSeparator = '.';
-  char ThousandSeparator = ',';
+  char32_t DecimalSeparator = U'.';
+  char32_t ThousandSeparator = U',';
 };
+
+// Reads the separators of a regional setting, each given as the text the
+// platform reports for it (UTF-32). A setting that is not one character
+// falls back to "." and ","; a thousands separator equal to the decimal one
+// gives way, so the two are never the same character.
+FormatSettings SeparatorsFrom(std::u32string_view decimal, std::u32string_view thousands);
+
+// Appends c to out as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
 
 // One argument of Format: an integer of 32 or 64 bits, or a real.
 class FormatArg {

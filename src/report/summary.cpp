@@ -10,7 +10,7 @@ std::optional<std::string> ResultText(const RunState& run, int32_t n, const Form
       "Probability adjusted for ratio of spacing to needle length = \r"
       "p = %d/%d*%d/%d = %5.3f\r"
       " Estimate of Pi= 2/p= %8.6f",
-      {run.Crossings, n, run.Crossings, n, run.Spacing, run.NeedleLength, p, 2 / p}, settings);
+      {run.Crossings, n, run.Crossings, n, run.Spacing, run.NeedleLength, p, PiEstimate(p)}, settings);
 }
 
 std::string RunDescription(const RunState& run, const FormatSettings& settings) {
@@ -18,7 +18,7 @@ std::string RunDescription(const RunState& run, const FormatSettings& settings) 
                             {run.NeedleCount, run.Spacing, run.NeedleLength, run.Crossings}, settings);
   if (run.NeedleCount > 0 && run.Crossings > 0) {
     const double p = CrossingProbability(run.Crossings, run.NeedleCount, run.Spacing, run.NeedleLength);
-    text += Format(", estimate of pi %8.6f", {2 / p}, settings);
+    text += Format(", estimate of pi %8.6f", {PiEstimate(p)}, settings);
   }
   return text;
 }

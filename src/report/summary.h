@@ -12,10 +12,15 @@
 namespace buffon {
 
 // p: the share of crossings among n needles, adjusted by spacing over needle
-// length, evaluated left to right.
+// length, evaluated left to right with a 64-bit mantissa and only the result
+// rounded to a double, so a value near a half of its last printed digit
+// prints as the extended arithmetic has it.
 inline double CrossingProbability(int32_t crossings, int32_t n, int32_t spacing, int32_t needleLength) {
-  return static_cast<double>(crossings) / n * spacing / needleLength;
+  return static_cast<double>(static_cast<long double>(crossings) / n * spacing / needleLength);
 }
+
+// The estimate of pi, 2/p, with a 64-bit mantissa from the double p.
+inline long double PiEstimate(double p) { return 2.0L / static_cast<long double>(p); }
 
 // The four lines, joined by carriage returns, for n needles of run; none when
 // no needle has crossed yet (p = 0), so the label keeps what it shows. n must

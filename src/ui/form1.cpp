@@ -18,6 +18,7 @@
 #include "sim/clock.h"
 #include "sim/fast_drop.h"
 #include "ui/layout_properties.h"
+#include "ui/table_fonts.h"
 
 namespace buffon {
 
@@ -33,10 +34,6 @@ constexpr int kActivationFallbackMs = 750;
 int32_t WithinBounds(const TSpinEdit* edit) {
   return std::clamp(edit->Value(), edit->MinValue(), std::max(edit->MinValue(), edit->MaxValue()));
 }
-
-char SingleLatin1(const QString& s, char fallback) {
-  return s.size() == 1 && s[0].unicode() <= 0xFF ? static_cast<char>(s[0].unicode()) : fallback;
-}
 }  // namespace
 
 TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
@@ -51,12 +48,6 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
   for (QWidget* page : {TabSheet1, TabSheet2}) page->setAutoFillBackground(true);
   // A desktop edit control keeps its text a pixel from its frame.
   for (QPlainTextEdit* memo : {Memo1, Memo2, Memo3, Memo4}) memo->document()->setDocumentMargin(1);
-  // The table's rows line up their columns with blanks, laid out for a font
-  // whose blank is a pixel narrower than the stand-in's: so they fit the memo
-  // on one line each and stay under the column letters.
-  QFont tableFont = Memo3->font();
-  tableFont.setWordSpacing(-1);
-  Memo3->setFont(tableFont);
   ReadFormatSettings();
 
   SetTabOrder();
@@ -112,8 +103,10 @@ void TForm1::RunGuarded(const std::function<void()>& handler) {
 void TForm1::ReadFormatSettings() {
   // The default locale is the system's unless the program is told otherwise.
   const QLocale locale;
-  settings_.DecimalSeparator = SingleLatin1(locale.decimalPoint(), '.');
-  settings_.ThousandSeparator = SingleLatin1(locale.groupSeparator(), ',');
+  settings_ = SeparatorsFrom(locale.decimalPoint().toStdU32String(), locale.groupSeparator().toStdU32String());
+  // The table's rows line up their columns with blanks; the stand-in font is
+  // wider than the one they were laid out for, so it is fitted to the memo.
+  FitTableFonts(Memo3, Label8, settings_);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -233,7 +226,7 @@ void TForm1::FastCalcBtnClick(QObject*) {
   DescribeRun();
 }
 
-void TForm1::DescribeRun() { Image1->setAccessibleDescription(QString::fromLatin1(RunDescription(*this, settings_))); }
+void TForm1::DescribeRun() { Image1->setAccessibleDescription(QString::fromUtf8(RunDescription(*this, settings_))); }
 
 void TForm1::GraphitBtnClick(QObject*) {
   const DropInProgress drop(*this);
@@ -318,7 +311,7 @@ void TForm1::DrawDistribution(ChartVariant variant) {
       canvas.SetPenColor(teal);
       canvas.LineTo(bar.Left, bar.Top);
     }
-    if (i < page.Rows.size()) lines << QString::fromLatin1(page.Rows[i]);
+    if (i < page.Rows.size()) lines << QString::fromUtf8(page.Rows[i]);
   }
   if (!page.Curve.empty()) {
     canvas.SetPenColor(Qt::red);
@@ -326,11 +319,11 @@ void TForm1::DrawDistribution(ChartVariant variant) {
     canvas.MoveTo(page.Curve.front().X, page.Curve.front().Y);
     for (size_t i = 1; i < page.Curve.size(); ++i) canvas.LineTo(page.Curve[i].X, page.Curve[i].Y);
   }
-  for (const std::string& line : page.ClosingLines) lines << QString::fromLatin1(line);
+  for (const std::string& line : page.ClosingLines) lines << QString::fromUtf8(line);
   // The table emptied and its lines appended, in one go.
   Memo3->setPlainText(lines.join(QChar('\n')));
   Image2->MarkDrawn();
-  Image2->setAccessibleDescription(QString::fromLatin1(ChartDescription(page, settings_)));
+  Image2->setAccessibleDescription(QString::fromUtf8(ChartDescription(page, settings_)));
   if (page.Error) throw FloatError(*page.Error);
 }
 

@@ -19,7 +19,7 @@ void TLabel::SetCaption(const QString& caption) {
   if (autoSize_) resize(sizeHint());
 }
 
-// The program's texts are bytes; the separators may be any Latin-1 character.
-void TLabel::SetCaption(const std::string& caption) { SetCaption(QString::fromLatin1(caption)); }
+// The program's texts are UTF-8: the separators may be any Unicode character.
+void TLabel::SetCaption(const std::string& caption) { SetCaption(QString::fromUtf8(caption)); }
 
 }  // namespace buffon

@@ -51,6 +51,48 @@ TEST(FormatTest, GroupedRealsUseTheThousandsSeparator) {
   for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
 
+TEST(FormatTest, SeparatorsAreAnyUnicodeCharacterWrittenAsUtf8) {
+  const FormatSettings french{U',', U'\u202F'};       // narrow no-break space
+  const FormatSettings swiss{U'.', U'\u2019'};        // right single quotation mark
+  const FormatSettings arabic{U'\u066B', U'\u066C'};  // Arabic decimal and thousands separators
+  const FormatSettings astral{U'\U0001F600', U'\u00A0'};
+  const Case cases[] = {
+      {"6\u202F366\u202F454", Format("%8.0n", {6366454.0}, french)},
+      {"0,637", Format("%5.3f", {0.637}, french)},
+      {"10\u2019000\u2019000", Format("%9.0n", {1e7}, swiss)},
+      {"3\u066B1416", Format("%6.4f", {3.14159}, arabic)},
+      {"1\u066C234\u066B50", Format("%.2n", {1234.5}, arabic)},
+      {"1\U0001F6005", Format("%3.1f", {1.5}, astral)},
+      // The width counts characters: "1 000" is five, so four blanks make nine.
+      {"    1\u202F000", Format("%9.0n", {1000.0}, french)},
+      {"  1\u066B0", Format("%5.1f", {1.0}, arabic)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST(FormatTest, SeparatorsFromTheRegionalSettings) {
+  const struct {
+    std::u32string_view decimal, thousands;
+    char32_t expectedDecimal, expectedThousands;
+  } cases[] = {
+      {U".", U",", U'.', U','},
+      {U",", U"\u202F", U',', U'\u202F'},
+      {U"\u066B", U"\u066C", U'\u066B', U'\u066C'},
+      {U"", U"", U'.', U','},      // unreadable: the fallbacks
+      {U"..", U"ab", U'.', U','},  // longer than one character: the fallbacks
+      {U",", U"", U',', U'.'},     // the fallback "," would equal the decimal: "."
+      {U",", U",", U',', U'.'},    // equal separators: the decimal one stays
+      {U"'", U"'", U'\'', U','},
+      {U"", U".", U'.', U','},  // the fallback "." equals the thousands: ","
+  };
+  for (const auto& c : cases) {
+    const FormatSettings s = SeparatorsFrom(c.decimal, c.thousands);
+    EXPECT_EQ(s.DecimalSeparator, c.expectedDecimal);
+    EXPECT_EQ(s.ThousandSeparator, c.expectedThousands);
+    EXPECT_NE(s.DecimalSeparator, s.ThousandSeparator);
+  }
+}
+
 TEST(FormatTest, IntegersTakeWidthAndLeastDigits) {
   const Case cases[] = {
       {"00070", Format("%5.5d", {int64_t{70}}, kDot)},

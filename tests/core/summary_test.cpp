@@ -36,6 +36,17 @@ TEST(SummaryTest, ResultTextIsFourLinesJoinedByCarriageReturns) {
       {1, 100000000, 2, 2,
        "1 of 100000000 lines crossed gridline\rProbability adjusted for ratio of spacing to needle length = \r"
        "p = 1/100000000*2/2 = 0.000\r Estimate of Pi= 2/p= 200000000.000000"},
+      // Values on a half of the last printed digit: p and 2/p come out as the
+      // extended arithmetic gives them, not as doubles would.
+      {91, 400, 20, 20,
+       "91 of 400 lines crossed gridline\rProbability adjusted for ratio of spacing to needle length = \r"
+       "p = 91/400*20/20 = 0.228\r Estimate of Pi= 2/p= 8.791209"},
+      {3350, 10000, 30, 20,
+       "3350 of 10000 lines crossed gridline\rProbability adjusted for ratio of spacing to needle length = \r"
+       "p = 3350/10000*30/20 = 0.502\r Estimate of Pi= 2/p= 3.980100"},
+      {256, 257, 20, 20,
+       "256 of 257 lines crossed gridline\rProbability adjusted for ratio of spacing to needle length = \r"
+       "p = 256/257*20/20 = 0.996\r Estimate of Pi= 2/p= 2.007812"},
   };
   for (const auto& c : cases) {
     const auto text = ResultText(RunWith(c.crossings, c.spacing, c.length), c.n, dot);

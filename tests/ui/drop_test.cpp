@@ -166,12 +166,12 @@ class DropTest : public QObject {
   }
 
   void localeChangeSwitchesTheSeparators() {
-    QCOMPARE(form_->Settings().DecimalSeparator, '.');
+    QCOMPARE(form_->Settings().DecimalSeparator, U'.');
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(form_.get(), &change);
-    QCOMPARE(form_->Settings().DecimalSeparator, ',');
-    QCOMPARE(form_->Settings().ThousandSeparator, '.');
+    QCOMPARE(form_->Settings().DecimalSeparator, U',');
+    QCOMPARE(form_->Settings().ThousandSeparator, U'.');
     Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
     Child<QPushButton>("GraphitBtn")->click();
     QVERIFY(Child<TLabel>("Label1")->Caption().contains(QRegularExpression("= 0,\\d\\d\\d\r")));
