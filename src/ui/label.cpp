@@ -19,6 +19,10 @@ void TLabel::SetCaption(const QString& caption) {
   if (autoSize_) resize(sizeHint());
 }
 
+// A label without an accessible name is read by its text and tells
+// assistive technology of every new text; with one, of the name alone.
+void TLabel::AnnounceCaption() { setAccessibleName(text().trimmed()); }
+
 // The program's texts are bytes; the separators may be any Latin-1 character.
 void TLabel::SetCaption(const std::string& caption) { SetCaption(QString::fromLatin1(caption)); }
 
