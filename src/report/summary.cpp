@@ -1,5 +1,9 @@
 #include "report/summary.h"
 
+#include <algorithm>
+
+#include "sim/plotted_drop.h"
+
 namespace buffon {
 
 std::optional<std::string> ResultText(const RunState& run, int32_t n, const FormatSettings& settings) {
@@ -13,9 +17,16 @@ std::optional<std::string> ResultText(const RunState& run, int32_t n, const Form
       {run.Crossings, n, run.Crossings, n, run.Spacing, run.NeedleLength, p, PiEstimate(p)}, settings);
 }
 
-std::string RunDescription(const RunState& run, const FormatSettings& settings) {
-  std::string text = Format("%d needles on lines %d pixels apart, %d pixels long: %d crossings",
-                            {run.NeedleCount, run.Spacing, run.NeedleLength, run.Crossings}, settings);
+std::string RunDescription(const RunState& run, bool plotted, const FormatSettings& settings) {
+  if (!plotted)
+    return Format("Blank: the fast drop counts its %d needles without drawing them", {run.NeedleCount}, settings);
+  const int32_t drawn = std::min(run.NeedleCount, kPlottedNeedles);
+  std::string text =
+      drawn == run.NeedleCount
+          ? Format("Grid of lines %d pixels apart with %d needles %d pixels long: %d crossings",
+                   {run.Spacing, run.NeedleCount, run.NeedleLength, run.Crossings}, settings)
+          : Format("Grid of lines %d pixels apart with the first %d of %d needles %d pixels long: %d crossings",
+                   {run.Spacing, drawn, run.NeedleCount, run.NeedleLength, run.Crossings}, settings);
   if (run.NeedleCount > 0 && run.Crossings > 0) {
     const double p = CrossingProbability(run.Crossings, run.NeedleCount, run.Spacing, run.NeedleLength);
     text += Format(", estimate of pi %8.6f", {PiEstimate(p)}, settings);

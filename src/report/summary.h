@@ -27,8 +27,10 @@ inline long double PiEstimate(double p) { return 2.0L / static_cast<long double>
 // not be 0.
 std::optional<std::string> ResultText(const RunState& run, int32_t n, const FormatSettings& settings);
 
-// What the needle picture shows after a run, in words, for assistive technology.
-std::string RunDescription(const RunState& run, const FormatSettings& settings);
+// What the needle picture shows after a run, in words, for assistive
+// technology: the grid and the needles a plotted drop drew, or the blank
+// that a fast drop leaves.
+std::string RunDescription(const RunState& run, bool plotted, const FormatSettings& settings);
 
 // "Run time: %6.3f seconds".
 std::string RunTimeText(double seconds, const FormatSettings& settings);

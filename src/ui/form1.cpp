@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "report/checked_math.h"
 #include "report/error_text.h"
 #include "report/summary.h"
+#include "report/uncertainty.h"
 #include "sim/clock.h"
 #include "sim/fast_drop.h"
 #include "ui/layout_properties.h"
@@ -49,6 +51,7 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
   // A desktop edit control keeps its text a pixel from its frame.
   for (QPlainTextEdit* memo : {Memo1, Memo2, Memo3, Memo4}) memo->document()->setDocumentMargin(1);
   ReadFormatSettings();
+  SetUpAccessibility();
 
   SetTabOrder();
   Bind(GraphitBtn, &QPushButton::clicked, &TForm1::GraphitBtnClick);
@@ -75,6 +78,17 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
 }
 
 TForm1::~TForm1() = default;
+
+// A screen reader reads the result labels' captions, told of them once a
+// run has ended; the tabs' captions without their blanks; and the bottom
+// line as a link, which F1 presses too.
+void TForm1::SetUpAccessibility() {
+  for (TLabel* label : {Label1, TimeLbl}) label->AnnounceCaption();
+  resultDescription_ = Label1->accessibleDescription();
+  for (int i = 0; i < PageControl1->count(); ++i)
+    PageControl1->tabBar()->setAccessibleTabName(i, PageControl1->tabText(i).trimmed());
+  StaticText1->SetShortcut(QKeySequence(Qt::Key_F1));
+}
 
 // The Tab key goes from the tab strip through the first page's controls, the
 // radio group's items among them, then through the second page's memos.
@@ -223,10 +237,20 @@ void TForm1::FastCalcBtnClick(QObject*) {
   QGuiApplication::restoreOverrideCursor();
   ShowSummary(NeedleCount);
   StopBtn->setVisible(false);
-  DescribeRun();
+  DescribeRun(false);
 }
 
-void TForm1::DescribeRun() { Image1->setAccessibleDescription(QString::fromUtf8(RunDescription(*this, settings_))); }
+// Tells assistive technology what the run left: the picture, the result with
+// the uncertainty of its estimate, and the run time, announced once now.
+void TForm1::DescribeRun(bool plotted) {
+  Image1->setAccessibleDescription(QString::fromUtf8(RunDescription(*this, plotted, settings_)));
+  const auto interval = EstimateUncertainty(*this);
+  const QString uncertainty = interval ? QString::fromUtf8(UncertaintyText(*interval, settings_)) : QString();
+  Label1->setToolTip(uncertainty);
+  Label1->setAccessibleDescription(interval ? resultDescription_ + QStringLiteral("; ") + uncertainty
+                                            : resultDescription_);
+  for (TLabel* label : {Label1, TimeLbl}) label->AnnounceCaption();
+}
 
 void TForm1::GraphitBtnClick(QObject*) {
   const DropInProgress drop(*this);
@@ -258,7 +282,7 @@ void TForm1::GraphitBtnClick(QObject*) {
   ShowSummary(NeedleCount);
   Image1->resize(width, h0);
   StopBtn->setVisible(false);
-  DescribeRun();
+  DescribeRun(true);
 }
 
 void TForm1::StopBtnClick(QObject*) {

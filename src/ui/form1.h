@@ -61,7 +61,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
  private:
   class DropInProgress;
   void ResetRun();
-  void DescribeRun();
+  void DescribeRun(bool plotted);
   void DrawBinnedDistribution();
   void DrawColumnDistribution();
   void DrawDistribution(ChartVariant variant);
@@ -69,6 +69,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void DrawNeedle(const NeedleLine& line) override;
   bool YieldAndCheckStop() override;
 
+  void SetUpAccessibility();
   void SetTabOrder();
   void ReadFormatSettings();
   void FirstActivation();
@@ -76,6 +77,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*));
 
   FormatSettings settings_;
+  QString resultDescription_;  // the result's accessible description before any uncertainty
   QUrl homePage_;
   std::function<bool(const QUrl&)> openUrl_;
   bool activated_ = false;

@@ -3,9 +3,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "ui/accessible.h"
+
 namespace buffon {
 
-TImage::TImage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+  InstallAccessibleControls();
+  setFocusPolicy(Qt::NoFocus);
+}
 
 TImage::~TImage() = default;
 

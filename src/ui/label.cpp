@@ -19,6 +19,10 @@ void TLabel::SetCaption(const QString& caption) {
   if (autoSize_) resize(sizeHint());
 }
 
+// A label without an accessible name is read by its text and tells
+// assistive technology of every new text; with one, of the name alone.
+void TLabel::AnnounceCaption() { setAccessibleName(text().trimmed()); }
+
 // The program's texts are UTF-8: the separators may be any Unicode character.
 void TLabel::SetCaption(const std::string& caption) { SetCaption(QString::fromUtf8(caption)); }
 

@@ -18,6 +18,12 @@ class TLabel : public QLabel {
   void SetCaption(const QString& caption);
   void SetCaption(const std::string& caption);
 
+  // Gives assistive technology the caption as it shows now, each carriage
+  // return a line break, as the label's accessible name, which it is told of
+  // when it changes. Once called, a new caption stays unannounced until the
+  // next call: a result rewritten for every plotted needle is told once.
+  void AnnounceCaption();
+
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool on) { autoSize_ = on; }
 

@@ -24,6 +24,13 @@ class TSpinEdit : public QAbstractSpinBox {
   Q_PROPERTY(int MinValue READ MinValue WRITE SetMinValue)
   Q_PROPERTY(int MaxValue READ MaxValue WRITE SetMaxValue)
   Q_PROPERTY(int Value READ Value WRITE SetValue)
+  // The names Qt's accessible spin box reads and sets: assistive technology
+  // sees the field's real value and bounds, and a value it sets is set as
+  // Value is, clamped, the text replaced and Change raised.
+  Q_PROPERTY(int value READ Value WRITE SetValue)
+  Q_PROPERTY(int minimum READ MinValue)
+  Q_PROPERTY(int maximum READ MaxValue)
+  Q_PROPERTY(int stepSize READ StepSize)
  public:
   static constexpr int kRepeatDelayMs = 400;
   static constexpr int kRepeatIntervalMs = 100;
@@ -34,6 +41,7 @@ class TSpinEdit : public QAbstractSpinBox {
   int32_t MaxValue() const { return maxValue_; }
   void SetMinValue(int32_t v) { minValue_ = v; }
   void SetMaxValue(int32_t v) { maxValue_ = v; }
+  int32_t StepSize() const { return 1; }
 
   int32_t Value() const;
   void SetValue(int64_t value);

@@ -1,14 +1,29 @@
 #include "ui/static_text.h"
 
 #include <QMouseEvent>
+#include <QShortcut>
+
+#include "ui/accessible.h"
 
 namespace buffon {
 
 TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
+  InstallAccessibleControls();
   setTextFormat(Qt::PlainText);
   setFocusPolicy(Qt::NoFocus);
   setCursor(Qt::PointingHandCursor);
 }
+
+void TStaticText::SetShortcut(const QKeySequence& key) {
+  if (!shortcut_) {
+    shortcut_ = new QShortcut(this);
+    shortcut_->setContext(Qt::WindowShortcut);
+    connect(shortcut_, &QShortcut::activated, this, &TStaticText::Click);
+  }
+  shortcut_->setKey(key);
+}
+
+QKeySequence TStaticText::Shortcut() const { return shortcut_ ? shortcut_->key() : QKeySequence(); }
 
 void TStaticText::mousePressEvent(QMouseEvent* event) {
   pressed_ = event->button() == Qt::LeftButton;

@@ -67,6 +67,21 @@ TEST(SummaryTest, CommaLocaleChangesOnlyTheNumbers) {
   EXPECT_EQ(RunTimeText(2.345, comma), "Run time:  2,345 seconds");
 }
 
+TEST(SummaryTest, PictureDescriptionTellsWhatIsDrawn) {
+  const FormatSettings comma{',', '.'};
+  RunState run = RunWith(637460, 20, 20);
+  run.NeedleCount = 1000000;
+  EXPECT_EQ(RunDescription(run, true, comma),
+            "Grid of lines 20 pixels apart with the first 1000 of 1000000 needles 20 pixels long: 637460 crossings, "
+            "estimate of pi 3,137452");
+  EXPECT_EQ(RunDescription(run, false, comma), "Blank: the fast drop counts its 1000000 needles without drawing them");
+  // A run stopped at its first needle drew that one, which missed.
+  run = RunWith(0, 7, 14);
+  run.NeedleCount = 1;
+  EXPECT_EQ(RunDescription(run, true, comma),
+            "Grid of lines 7 pixels apart with 1 needles 14 pixels long: 0 crossings");
+}
+
 TEST(SummaryTest, RunTimeTextPadsToSixCharacters) {
   const FormatSettings dot;
   EXPECT_EQ(RunTimeText(2.345, dot), "Run time:  2.345 seconds");

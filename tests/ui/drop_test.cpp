@@ -66,7 +66,7 @@ class DropTest : public QObject {
     for (int x = 0; x < image.width(); ++x) QVERIFY(image.pixel(x, 312) != kBlue);
 
     const QString text = Child<TLabel>("Label1")->Caption();
-    QCOMPARE(text, QString::fromLatin1(*ResultText(run, 1000, form_->Settings())));
+    QCOMPARE(text, QString::fromUtf8(*ResultText(run, 1000, form_->Settings())));
     QVERIFY(text.startsWith(QString("%1 of 1000 lines crossed gridline\r").arg(run.Crossings)));
     QCOMPARE(text.count('\r'), 3);
     QVERIFY(Child<TLabel>("TimeLbl")->Caption().startsWith("Run time: "));

@@ -36,7 +36,7 @@ class KeyboardTest : public QObject {
     form_->findChild<TRadioGroup*>("CountGrp")->SetItemIndex(0);
     form_->findChild<QPushButton*>("GraphitBtn")->click();
     const QString needles = form_->findChild<QWidget*>("Image1")->accessibleDescription();
-    QVERIFY2(needles.startsWith(QString("1000 needles on lines 20 pixels apart, 20 pixels long: %1 crossings, "
+    QVERIFY2(needles.startsWith(QString("Grid of lines 20 pixels apart with 1000 needles 20 pixels long: %1 crossings, "
                                         "estimate of pi ")
                                     .arg(form_->Run().Crossings)),
              qPrintable(needles));

@@ -1,0 +1,261 @@
+// What the window tells assistive technology through Qt's accessibility
+// interfaces, the ones a screen reader's bridge reads: the result texts and
+// when they are told, the fields' values, the link's action and key, the
+// pictures, the uncertainty of the estimate.
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <map>
+
+#include "tests/ui/test_classes.h"
+#include "ui/form1.h"
+#include "ui/label.h"
+#include "ui/radio_group.h"
+#include "ui/spin_edit.h"
+
+namespace buffon::test {
+namespace {
+
+QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+QString Name(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
+QString Description(QObject* object) { return Accessible(object)->text(QAccessible::Description); }
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { form_ = std::make_unique<TForm1>(); }
+  void cleanup() { form_.reset(); }
+
+  // The result's caption is rewritten for every plotted needle and at each
+  // yield; a screen reader reads it, as shown, once the run has ended or
+  // stopped: the name changes then, and only then is assistive technology told.
+  void resultTextsAreReadAsShownOnceARunEnds() {
+    auto* result = Child<TLabel>("Label1");
+    auto* runTime = Child<TLabel>("TimeLbl");
+    QCOMPARE(Name(result), QString("Label1"));
+    QCOMPARE(Name(runTime), QString("Run time:"));
+    const struct {
+      const char* what;
+      int item;
+      const char* button;
+      int stopAtYield;  // 0: runs to its end
+    } cases[] = {
+        // First, while the result still shows the layout's "Label1".
+        {"plotted, 10,000,000 needles", 4, "GraphitBtn", 0},
+        {"plotted, 1000 needles", 0, "GraphitBtn", 0},
+        {"fast, 1,000,000 needles", 3, "FastCalcBtn", 0},
+        {"plotted, stopped at its third yield", 5, "GraphitBtn", 3},
+    };
+    for (const auto& c : cases) {
+      Child<TRadioGroup>("CountGrp")->SetItemIndex(c.item);
+      const QString before = Name(result), timeBefore = Name(runTime);
+      // At the yields the captions are those of the running drop; the names
+      // are still those of the run before.
+      int yields = 0;
+      QStringList resultNames, timeNames, captionsDuringRun;
+      QTimer atYield;
+      atYield.setInterval(0);
+      connect(&atYield, &QTimer::timeout, this, [&] {
+        ++yields;
+        resultNames << Name(result);
+        timeNames << Name(runTime);
+        captionsDuringRun << result->Caption();
+        if (yields == c.stopAtYield) Child<QPushButton>("StopBtn")->click();
+      });
+      atYield.start();
+      Child<QPushButton>(c.button)->click();
+      atYield.stop();
+      QCOMPARE(resultNames, QStringList(yields, before));
+      QCOMPARE(timeNames, QStringList(yields, timeBefore));
+      if (c.item >= 4) QVERIFY2(yields >= 2 && captionsDuringRun.back() != before, c.what);
+      QString shown = result->Caption();
+      shown.replace('\r', '\n');
+      QCOMPARE(Name(result), shown);
+      QVERIFY2(
+          shown.count('\n') == 3 &&
+              shown.startsWith(QString("%1 of %2 lines").arg(form_->Run().Crossings).arg(form_->Run().NeedleCount)),
+          c.what);
+      QCOMPARE(Name(runTime), runTime->text().trimmed());
+      QVERIFY2(Name(runTime).startsWith("Run time: ") && Name(runTime).endsWith(" seconds"), c.what);
+      // A label with an accessible name tells of nothing when its text changes.
+      QVERIFY(!result->accessibleName().isEmpty() && !runTime->accessibleName().isEmpty());
+    }
+    QCOMPARE(form_->Run().NeedleCount, 2097153);  // stopped at the third yield
+  }
+
+  // Qt's accessible spin box reads value, minimum and maximum; a value set
+  // through it is typed into the field: clamped, the handler run, coupled.
+  void fieldsShowTheirValueAndTakeOneSetThroughIt() {
+    auto* spacing = Child<TSpinEdit>("SpacingEdt");
+    auto* needle = Child<TSpinEdit>("NeedleEdt");
+    for (TSpinEdit* field : {spacing, needle}) {
+      QAccessibleValueInterface* value = Accessible(field)->valueInterface();
+      QVERIFY(value);
+      QCOMPARE(value->currentValue().toInt(), 20);
+      QCOMPARE(value->minimumValue().toInt(), 5);
+      QCOMPARE(value->maximumValue().toInt(), 50);
+      QCOMPARE(value->minimumStepSize().toInt(), 1);
+    }
+    const struct {
+      TSpinEdit* field;
+      double set;  // a bridge hands the value over as a real
+      QString spacingText, needleText;
+    } cases[] = {
+        {spacing, 7, "7", "14"},                            // the needle at most twice the spacing
+        {needle, 45, "23", "45"},                           // and the spacing widened for a long needle
+        {spacing, 99, "50", "45"},                          // clamped to the field's bounds
+        {needle, 3, "50", "5"},    {needle, 5, "50", "5"},  // the same text: nothing changes
+    };
+    for (const auto& c : cases) {
+      Accessible(c.field)->valueInterface()->setCurrentValue(c.set);
+      QCOMPARE(spacing->Text(), c.spacingText);
+      QCOMPARE(needle->Text(), c.needleText);
+      QCOMPARE(Accessible(c.field)->valueInterface()->currentValue().toInt(), c.field->Value());
+    }
+    // A text that is no number reads as the field's minimum, as Value does.
+    spacing->findChild<QLineEdit*>()->setText("");
+    QCOMPARE(Accessible(spacing)->valueInterface()->currentValue().toInt(), 5);
+  }
+
+  // The bottom line is a link: its action opens the home page, and so does
+  // the key its description names, while it stays out of the Tab order.
+  void bottomLineIsALinkWithAnActionAndAKey() {
+    const QUrl home("https://example.org/buffon");
+    form_->SetHomePage(home);
+    QList<QUrl> opened;
+    form_->SetUrlOpener([&](const QUrl& url) {
+      opened << url;
+      return true;
+    });
+    auto* link = Child<QWidget>("StaticText1");
+    QAccessibleInterface* accessible = Accessible(link);
+    QCOMPARE(accessible->role(), QAccessible::Link);
+    QCOMPARE(accessible->text(QAccessible::Name), QString("Home page"));
+    QAccessibleActionInterface* action = accessible->actionInterface();
+    QVERIFY(action);
+    QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    const QStringList keys = action->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(keys, QStringList{"F1"});
+    QVERIFY2(accessible->text(QAccessible::Description).contains(keys[0]), qPrintable(Description(link)));
+    QVERIFY(!accessible->state().focusable);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(opened, QList<QUrl>{home});
+
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QTRY_VERIFY(form_->Activated());
+    for (QWidget* focus : {static_cast<QWidget*>(Child<TSpinEdit>("SpacingEdt")), Child<QWidget>("Memo3")}) {
+      focus->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    }
+    QCOMPARE(opened.size(), 3);
+    QCOMPARE(opened.back(), home);
+  }
+
+  // The pictures are pictures, and tell what they show at the moment.
+  void picturesTellWhatTheyShow() {
+    auto* needles = Child<QWidget>("Image1");
+    auto* chart = Child<QWidget>("Image2");
+    QCOMPARE(Accessible(needles)->role(), QAccessible::Graphic);
+    QCOMPARE(Accessible(chart)->role(), QAccessible::Graphic);
+    QCOMPARE(Description(needles), QString("No needles dropped yet"));
+    QCOMPARE(Description(chart), QString("No chart drawn yet"));
+
+    Child<TRadioGroup>("CountGrp")->SetItemIndex(1);
+    Child<QPushButton>("GraphitBtn")->click();
+    QCOMPARE(Description(needles),
+             QString("Grid of lines 20 pixels apart with the first 1000 of 10000 needles 20 pixels long: %1 crossings, "
+                     "estimate of pi %2")
+                 .arg(form_->Run().Crossings)
+                 .arg(2.0 * form_->Run().NeedleCount / form_->Run().Crossings, 0, 'f', 6));
+    Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    QVERIFY2(Description(chart).startsWith("Adjusted crossings per needle angle in 361 pixel columns"),
+             qPrintable(Description(chart)));
+    Child<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    Child<QPushButton>("FastCalcBtn")->click();
+    QCOMPARE(Description(needles), QString("Blank: the fast drop counts its 10000 needles without drawing them"));
+  }
+
+  // The estimate's 95% interval is in the result's tooltip and description
+  // after a run with a crossing, and no control moves for it.
+  void resultCarriesTheUncertaintyOfItsEstimate() {
+    auto* result = Child<TLabel>("Label1");
+    const QString description = result->accessibleDescription();
+    QCOMPARE(result->toolTip(), QString());
+    std::map<QWidget*, QRect> places;
+    // The layout's controls, not the parts Qt lays out inside them; the run
+    // time sizes itself to its text.
+    for (QWidget* w : form_->findChildren<QWidget*>()) {
+      const QString name = w->objectName();
+      if (!name.isEmpty() && !name.startsWith("qt_") && name != "TimeLbl") places[w] = w->geometry();
+    }
+    QVERIFY(places.size() > 20);
+
+    Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
+    Child<QPushButton>("GraphitBtn")->click();
+    const QString tip = result->toolTip();
+    QVERIFY2(QRegularExpression(R"(^95% interval \d\.\d{4} to \d\.\d{4} \(standard error 0\.\d{4}\)$)")
+                 .match(tip)
+                 .hasMatch(),
+             qPrintable(tip));
+    QCOMPARE(Description(result), description + "; " + tip);
+    for (const auto& [w, place] : places) QCOMPARE(w->geometry(), place);
+
+    // A run stopped at its first needle, which missed: no estimate, and the
+    // result keeps the text of the run before.
+    Child<TSpinEdit>("SpacingEdt")->SetValue(50);
+    Child<TSpinEdit>("NeedleEdt")->SetValue(5);
+    QString caption;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      caption = result->Caption();
+      QTimer::singleShot(0, form_.get(), [this] { Child<QPushButton>("StopBtn")->click(); });
+      Child<QPushButton>("GraphitBtn")->click();
+      if (form_->Run().Crossings == 0) break;
+    }
+    QCOMPARE(form_->Run().NeedleCount, 1);
+    QCOMPARE(form_->Run().Crossings, 0);
+    QCOMPARE(result->Caption(), caption);
+    QCOMPARE(result->toolTip(), QString());
+    QCOMPARE(Description(result), description);
+  }
+
+  // A screen reader reads no blank at either end of a name; the captions keep theirs.
+  void namesHaveNoBlanksAtTheirEnds() {
+    QCOMPARE(Child<QTabWidget>("PageControl1")->tabText(1), QString(" Show distribution chart"));
+    QStringList names;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+      names << node->text(QAccessible::Name);
+      for (int i = 0; i < node->childCount(); ++i) walk(node->child(i));
+    };
+    walk(Accessible(form_.get()));
+    QVERIFY(names.contains("Show distribution chart"));
+    for (const QString& name : names) QVERIFY2(name == name.trimmed(), qPrintable('"' + name + '"'));
+    // The tab list is named by the page shown.
+    Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    QCOMPARE(Name(Child<QTabWidget>("PageControl1")->tabBar()), QString("Show distribution chart"));
+  }
+
+ private:
+  template <class T>
+  T* Child(const char* name) const {
+    return form_->findChild<T*>(name);
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+const bool registered = Register<AccessibilityTest>();
+
+}  // namespace
+}  // namespace buffon::test
+
+#include "accessibility_test.moc"
