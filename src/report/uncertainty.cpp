@@ -35,7 +35,7 @@ std::optional<EstimateInterval> EstimateUncertainty(const RunState& run) {
   if (n <= 0 || c <= 0 || run.Spacing <= 0 || run.NeedleLength <= 0) return std::nullopt;
   const double p = CrossingProbability(run.Crossings, run.NeedleCount, run.Spacing, run.NeedleLength);
   EstimateInterval interval;
-  interval.Estimate = 2 / p;
+  interval.Estimate = static_cast<double>(PiEstimate(p));
   // n^2 times the variance of one needle's crossings, exact in integers; it
   // cannot be negative, since each column's share is at least c^2 / m.
   const int64_t spread = n * SumOfSquaredCrossings(run) - c * c;
