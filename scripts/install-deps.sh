@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils fonts-liberation2
   desktop-file-utils appstream
   clang-14 libclang-rt-14-dev
+  dpkg-dev file lintian
   "$@"
 )
 
