@@ -1,0 +1,62 @@
+# The manual page, and the Debian package that `cpack -G DEB` makes of the
+# installed files. Included from the top-level CMakeLists.txt.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
+endif()
+include(GNUInstallDirs)
+set(debian_dir ${CMAKE_CURRENT_LIST_DIR}/debian)
+
+# Manual pages and Debian's changelogs are installed compressed, without a
+# time stamp in the gzip header.
+set(compressed_dir ${PROJECT_BINARY_DIR}/packaging)
+function(buffon_compressed_copy source name)
+  add_custom_command(OUTPUT ${compressed_dir}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${compressed_dir}/${name}
+    COMMAND gzip -9nf ${compressed_dir}/${name}
+    DEPENDS ${source} VERBATIM)
+endfunction()
+buffon_compressed_copy(${CMAKE_CURRENT_LIST_DIR}/buffon.1 buffon.1)
+buffon_compressed_copy(${debian_dir}/changelog changelog.Debian)
+add_custom_target(buffon_compressed_docs ALL
+  DEPENDS ${compressed_dir}/buffon.1.gz ${compressed_dir}/changelog.Debian.gz)
+install(FILES ${compressed_dir}/buffon.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The package's version and maintainer come from the top entry of its changelog.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${debian_dir}/changelog)
+file(STRINGS ${debian_dir}/changelog changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^buffon \\(([^-)]+)-([^)]+)\\) ")
+  message(FATAL_ERROR "packaging/debian/changelog: no version in its first line")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "packaging/debian/changelog is at ${CMAKE_MATCH_1}, the project at ${PROJECT_VERSION}")
+endif()
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_2})
+file(STRINGS ${debian_dir}/changelog changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT changelog_trailer MATCHES "^ -- (.+ <[^>]+>)  ")
+  message(FATAL_ERROR "packaging/debian/changelog: no maintainer in its first entry")
+endif()
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CMAKE_MATCH_1}")
+
+set(CPACK_PACKAGE_NAME buffon)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "estimate pi by dropping needles on a ruled plane")
+# The summary is the description's first line; this is the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Drops needles at random on a plane ruled with lines, counts the needles that
+cross a line and turns the share of crossings into an estimate of pi, the
+way Buffon did. The first thousand needles of a run are drawn one by one.
+A second page charts the crossings per needle angle against the sine curve,
+with a table of the counts and a second estimate of pi.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Depends: the libraries the program links, as dpkg-shlibdeps finds them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The layout is measured for Liberation Sans; without it Qt picks another sans font.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation2)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The Debian-only files, copyright and changelog, go into the package alone.
+configure_file(${debian_dir}/doc_files.cmake.in ${PROJECT_BINARY_DIR}/packaging/debian_doc_files.cmake @ONLY)
+set(CPACK_INSTALL_SCRIPTS ${PROJECT_BINARY_DIR}/packaging/debian_doc_files.cmake)
+include(CPack)
