@@ -2,8 +2,11 @@
 
 namespace buffon {
 
-CountingThreads::CountingThreads(unsigned count) {
-  for (unsigned i = 1; i < count; ++i) workers_.emplace_back([this, i] { Serve(i); });
+CountingThreads::CountingThreads(unsigned count, const ThreadStarter& startThread) {
+  for (unsigned i = 1; i < count; ++i) {
+    std::function<void()> serve = [this, i] { Serve(i); };
+    workers_.push_back(startThread ? startThread(std::move(serve)) : std::thread(std::move(serve)));
+  }
 }
 
 CountingThreads::~CountingThreads() {

@@ -10,10 +10,15 @@
 
 namespace buffon {
 
+// Starts a thread running its work, as std::thread does, which throws
+// std::system_error when the system refuses a thread.
+using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+
 class CountingThreads {
  public:
-  // Runs with `count` threads in all: the caller's and count - 1 workers.
-  explicit CountingThreads(unsigned count);
+  // Runs with `count` threads in all: the caller's and count - 1 workers,
+  // each started by startThread (std::thread when empty).
+  explicit CountingThreads(unsigned count, const ThreadStarter& startThread = {});
   ~CountingThreads();
   CountingThreads(const CountingThreads&) = delete;
   CountingThreads& operator=(const CountingThreads&) = delete;

@@ -26,7 +26,7 @@ void FastDropReference(RunState& run, Random& random) {
   }
 }
 
-void FastDrop(RunState& run, Random& random, unsigned threads, kernels::Path path) {
+void FastDrop(RunState& run, Random& random, unsigned threads, kernels::Path path, const ThreadStarter& startThread) {
   const int64_t needles = std::max(run.NeedleCount, 0);
   const auto width = static_cast<uint32_t>(run.ColSine.size());
   if (needles == 0 || width == 0) return;
@@ -37,7 +37,7 @@ void FastDrop(RunState& run, Random& random, unsigned threads, kernels::Path pat
   const kernels::FastTables tables = kernels::MakeFastTables(run.ColSine);
   std::vector<std::vector<uint32_t>> cells(threads, std::vector<uint32_t>(2 * width, 0));
   const uint32_t start = random.State;
-  CountingThreads pool(threads);
+  CountingThreads pool(threads, startThread);
   pool.Run([&](unsigned part) {
     const int64_t first = needles * part / threads, last = needles * (part + 1) / threads;
     kernels::CountFast(tables, JumpOf(2 * static_cast<uint64_t>(first)).Apply(start), last - first, cells[part].data(),

@@ -226,7 +226,7 @@ void TForm1::FastCalcBtnClick(QObject*) {
   const DropInProgress drop(*this);
   if (drop.Nested()) return;
   ResetRun();
-  FastDrop(*this, ProgramRandom());
+  FastDrop(*this, ProgramRandom(), countingThreads_, kernels::BestPath(), startThread_);
   QGuiApplication::restoreOverrideCursor();
   ShowSummary(NeedleCount);
   StopBtn->setVisible(false);
@@ -259,7 +259,7 @@ void TForm1::GraphitBtnClick(QObject*) {
   Image1->repaint();
   StartTime = NowDateTime();
 
-  PlottedNeedleLoop(*this, ProgramRandom(), *this, geometry);
+  PlottedNeedleLoop(*this, ProgramRandom(), *this, geometry, countingThreads_, startThread_);
 
   QGuiApplication::restoreOverrideCursor();
   ShowSummary(NeedleCount);

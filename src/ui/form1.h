@@ -38,6 +38,12 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   // opens it: the desktop's handler for web addresses unless told otherwise.
   void SetHomePage(const QUrl& address) { homePage_ = address; }
   void SetUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
+  // The drops' counting threads: how many (0: as many as pay off) and what
+  // starts them (std::thread unless told otherwise).
+  void SetCountingThreads(unsigned threads, ThreadStarter start) {
+    countingThreads_ = threads;
+    startThread_ = std::move(start);
+  }
 
   // Runs a handler the way the window's event dispatch does: an error that
   // leaves it is shown in the error box, and the window carries on.
@@ -78,6 +84,8 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   FormatSettings settings_;
   QUrl homePage_;
   std::function<bool(const QUrl&)> openUrl_;
+  unsigned countingThreads_ = 0;
+  ThreadStarter startThread_;
   bool activated_ = false;
   bool dropRunning_ = false;
   bool closeAfterDrop_ = false;
