@@ -16,8 +16,9 @@ using ThreadStarter = std::function<std::thread(std::function<void()>)>;
 
 class CountingThreads {
  public:
-  // Runs with `count` threads in all: the caller's and count - 1 workers,
-  // each started by startThread (std::thread when empty).
+  // Runs with up to `count` threads in all: the caller's and count - 1
+  // workers, each started by startThread (std::thread when empty), as many
+  // of them as the system lets start.
   explicit CountingThreads(unsigned count, const ThreadStarter& startThread = {});
   ~CountingThreads();
   CountingThreads(const CountingThreads&) = delete;
@@ -34,6 +35,7 @@ class CountingThreads {
 
  private:
   void Serve(unsigned index);
+  void StopWorkers();
 
   std::vector<std::thread> workers_;
   std::mutex mutex_;

@@ -69,8 +69,12 @@ PlottedCounter::PlottedCounter(const RunState& run, const PlottedDropGeometry& g
       path_(path) {
   if (!tables_.Usable) return;
   if (threads == 0) threads = std::min(CountingThreads::Cores(), kMostPlottedThreads);
-  if (threads > 1) threads_ = std::make_unique<CountingThreads>(threads, startThread);
-  cells_.assign(threads, std::vector<uint32_t>(3 * tables_.Width));
+  if (threads > 1) {
+    threads_ = std::make_unique<CountingThreads>(threads, startThread);
+    // Refused every worker, the counter counts on the calling thread alone.
+    if (threads_->Count() == 1) threads_.reset();
+  }
+  cells_.assign(Threads(), std::vector<uint32_t>(3 * tables_.Width));
 }
 
 void PlottedCounter::Count(RunState& run, Random& random, int32_t first, int32_t last) {
