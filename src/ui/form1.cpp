@@ -205,13 +205,21 @@ void TForm1::ResetRun() {
 
 // A drop button pressed with the keyboard while a plotted drop yields would
 // start a second drop inside the first, on the same run state: that press is
-// ignored. Otherwise the drop is marked running until it returns.
+// ignored. Otherwise the drop is marked running until it returns, and
+// however it returns, at its end, on a stop or with an error, the window is
+// idle again: the cursor restored, Image1 at its full height, STOP hidden.
 // A close asked for during the drop is carried out when it ends.
 class TForm1::DropInProgress {
  public:
-  explicit DropInProgress(TForm1& form) : form_(form), first_(!form.dropRunning_) { form_.dropRunning_ = true; }
+  explicit DropInProgress(TForm1& form) : form_(form), first_(!form.dropRunning_), imageHeight_(form.Image1->height()) {
+    form_.dropRunning_ = true;
+  }
   ~DropInProgress() {
     if (!first_) return;
+    // The drop's reset set the one override cursor there is, if it got that far.
+    if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    form_.Image1->resize(form_.Image1->width(), imageHeight_);
+    form_.StopBtn->setVisible(false);
     form_.dropRunning_ = false;
     if (std::exchange(form_.closeAfterDrop_, false)) form_.close();
   }
@@ -220,6 +228,7 @@ class TForm1::DropInProgress {
  private:
   TForm1& form_;
   bool first_;
+  int imageHeight_;
 };
 
 void TForm1::FastCalcBtnClick(QObject*) {
@@ -227,9 +236,7 @@ void TForm1::FastCalcBtnClick(QObject*) {
   if (drop.Nested()) return;
   ResetRun();
   FastDrop(*this, ProgramRandom(), countingThreads_, kernels::BestPath(), startThread_);
-  QGuiApplication::restoreOverrideCursor();
   ShowSummary(NeedleCount);
-  StopBtn->setVisible(false);
   DescribeRun();
 }
 
@@ -240,8 +247,7 @@ void TForm1::GraphitBtnClick(QObject*) {
   if (drop.Nested()) return;
 
   ResetRun();
-  const int h0 = Image1->height();
-  Image1->resize(Image1->width(), TrimmedHeight(h0, Spacing));
+  Image1->resize(Image1->width(), TrimmedHeight(Image1->height(), Spacing));
   Spacing = WithinBounds(SpacingEdt);
   NeedleLength = WithinBounds(NeedleEdt);
   const int width = Image1->width();
@@ -261,10 +267,7 @@ void TForm1::GraphitBtnClick(QObject*) {
 
   PlottedNeedleLoop(*this, ProgramRandom(), *this, geometry, countingThreads_, startThread_);
 
-  QGuiApplication::restoreOverrideCursor();
   ShowSummary(NeedleCount);
-  Image1->resize(width, h0);
-  StopBtn->setVisible(false);
   DescribeRun();
 }
 

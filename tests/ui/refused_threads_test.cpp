@@ -1,5 +1,6 @@
 // Both drops on a system that refuses threads: the counts are those of the
-// calling thread alone, nothing is reported, and the window is idle after.
+// calling thread alone, nothing is reported, and the window is idle after;
+// and any error that leaves a drop leaves the window idle too.
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -60,6 +61,19 @@ class RefusedThreadsTest : public QObject {
     QCOMPARE(refused.Run.ColDrops, alone.Run.ColDrops);
     QCOMPARE(refused.Run.ColCrossings, alone.Run.ColCrossings);
     QCOMPARE(refused.State, alone.State);
+    QVERIFY(Idle());
+    QVERIFY(NextDropRuns());
+  }
+
+  void anErrorLeavingADropLeavesTheWindowIdle_data() { Rows("error at thread %d"); }
+  void anErrorLeavingADropLeavesTheWindowIdle() {
+    QFETCH(QString, button);
+    QFETCH(int, k);
+    auto log = std::make_shared<ThreadLog>();
+    Drop(button, 8, RefusingFrom(k, log, true));
+    QCOMPARE(boxes_, QStringList{QString(kThreadStartError) + "."});
+    QVERIFY(idleAtBox_);
+    QCOMPARE(log->Ended, k - 1);
     QVERIFY(Idle());
     QVERIFY(NextDropRuns());
   }
