@@ -41,7 +41,7 @@ char SingleLatin1(const QString& s, char fallback) {
 
 TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
   setupUi(this);
-  if (textHeight <= 0) textHeight = ScreenTextHeight();
+  textHeight = textHeight > 0 ? UsableTextHeight(textHeight) : ScreenTextHeight();
   ApplyLayoutProperties(this, textHeight);
   // On a screen of another pixel density every place and size grows with
   // the text; the drops and the chart work from the sizes the images get.

@@ -18,7 +18,8 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   Q_OBJECT
  public:
   // textHeight: the window font's text height on the screen, which scales
-  // the whole layout when it is not the 13 it was drawn for; 0 measures it.
+  // the whole layout when it is not the 13 it was drawn for, within 7 to 52;
+  // 0 measures it.
   explicit TForm1(QWidget* parent = nullptr, int textHeight = 0);
   ~TForm1() override;
 
