@@ -6,13 +6,21 @@
 #include <QLocale>
 #include <QStyleOptionSpinBox>
 #include <algorithm>
+#include <limits>
 
 namespace buffon {
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
   setButtonSymbols(QAbstractSpinBox::UpDownArrows);
   setAccelerated(false);
-  connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::Change);
+  // A paste inserts any text whole, however long.
+  lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+  // The line edit reports a paste over the same text as a change; it is none.
+  connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (text == shownText_) return;
+    shownText_ = text;
+    emit Change();
+  });
   repeat_.setSingleShot(false);
   connect(&repeat_, &QTimer::timeout, this, [this] {
     repeat_.setInterval(kRepeatIntervalMs);

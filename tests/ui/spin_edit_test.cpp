@@ -198,6 +198,26 @@ class SpinEditTest : public QObject {
     QCOMPARE(spin_->Value(), 5);
   }
 
+  void longPasteIsInsertedWhole() {
+    QGuiApplication::clipboard()->setText(QString(102398, '0') + "25");
+    QTest::keyClick(spin_, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(spin_, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(spin_->Text().size(), 102400);
+    QCOMPARE(spin_->Value(), 25);
+  }
+
+  // Pasted over itself the text stays as it was: no change, no handler.
+  void pasteOfTheSameTextIsNoChange() {
+    QSignalSpy changes(spin_, &TSpinEdit::Change);
+    for (const char* pasted : {"20", "20", "30", "30"}) {
+      QGuiApplication::clipboard()->setText(pasted);
+      QTest::keyClick(spin_, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(spin_, Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(spin_->Text(), QString(pasted));
+    }
+    QCOMPARE(changes.count(), 1);
+  }
+
   void leavingTheFieldClampsANumberOutOfBounds() {
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
