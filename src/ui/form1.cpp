@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -24,9 +25,11 @@ namespace buffon {
 namespace {
 // The outer size the window is centred by.
 constexpr int kOuterWidth = 800, kOuterHeight = 600;
-// Without a window manager a window may never be activated; the first
-// activation's work then starts this long after the window was first shown.
-constexpr int kActivationFallbackMs = 750;
+// A window may never be activated: without a window manager, on a compositor
+// with no seat, or under focus-stealing prevention. The first activation's
+// work then starts this long after the window was first exposed, a moment in
+// which an activation would have come.
+constexpr int kActivationFallbackMs = 150;
 
 // The spin edits keep their values within 5..50 when the focus leaves them;
 // a drop started while a typed value is still outside takes the nearest bound.
@@ -146,10 +149,21 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!activated_) {
     // Without a window manager nothing gives a new window the focus: ask for it.
     activateWindow();
+    if (QWindow* window = windowHandle()) window->installEventFilter(this);
+  }
+}
+
+// Once the window is first on the screen, an activation that does not come
+// within a moment is not waited for.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  QWindow* window = windowHandle();
+  if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
+    window->removeEventFilter(this);
     QTimer::singleShot(kActivationFallbackMs, this, [this] {
       if (!activated_ && isVisible()) FirstActivation();
     });
   }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::FirstActivation() {

@@ -61,6 +61,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
  protected:
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
