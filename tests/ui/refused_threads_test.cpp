@@ -1,6 +1,7 @@
 // Both drops on a system that refuses threads: the counts are those of the
 // calling thread alone, nothing is reported, and the window is idle after;
 // and any error that leaves a drop leaves the window idle too.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,7 +12,6 @@
 #include "tests/refusing_threads.h"
 #include "tests/ui/test_classes.h"
 #include "ui/form1.h"
-#include "ui/image.h"
 #include "ui/radio_group.h"
 
 namespace buffon::test {
@@ -103,10 +103,11 @@ class RefusedThreadsTest : public QObject {
 
   // A drop after it is not taken for one nested in a drop still running.
   bool NextDropRuns() {
+    const qsizetype boxes = boxes_.size();
     form_->SetCountingThreads(0, {});
     form_->findChild<TRadioGroup*>("CountGrp")->SetItemIndex(0);
     form_->findChild<QPushButton*>("FastCalcBtn")->click();
-    return form_->Run().NeedleCount == 1000 && boxes_.size() <= 1;
+    return form_->Run().NeedleCount == 1000 && boxes_.size() == boxes;
   }
 
   std::unique_ptr<TForm1> form_;
