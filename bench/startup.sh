@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
 # Start-up under Xvfb: wall time from process start to the end of the first
 # drop, and peak resident memory, of the program beside an empty Qt window of
-# the same size; each the median of several runs, then their ratios.
+# the same size; each the median of several runs, then their ratios. Then the
+# same start of a window that is never activated.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh time >/dev/null
 scripts/build.sh >/dev/null
 runs=${BUFFON_STARTUP_RUNS:-7}
-display=:${BUFFON_BENCH_DISPLAY:-94}
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display and writes its number once it is ready.
+number=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-sleep 1
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$number"' EXIT
+for _ in $(seq 100); do
+  [ -s "$number" ] && break
+  sleep 0.1
+done
+display=:$(head -n 1 "$number")
 
 # Prints "seconds kilobytes" medians over the runs of one program.
 measure() {
   local samples
   samples=$(for _ in $(seq "$runs"); do
-    DISPLAY=$display /usr/bin/time -f '%e %M' "$1" 2>&1 >/dev/null | tail -n 1
+    DISPLAY=$display /usr/bin/time -f '%e %M' "$@" 2>&1 >/dev/null | tail -n 1
   done)
   local mid=$(((runs + 1) / 2))
   echo "$(cut -d' ' -f1 <<<"$samples" | sort -n | sed -n "${mid}p") $(cut -d' ' -f2 <<<"$samples" | sort -n | sed -n "${mid}p")"
@@ -25,7 +31,9 @@ measure() {
 
 read -r bare_s bare_kb < <(measure build/bench/bare_window)
 read -r prog_s prog_kb < <(measure build/bench/startup_probe)
+read -r idle_s idle_kb < <(measure build/bench/startup_probe --no-activation)
 echo "bare Qt window: ${bare_s} s, ${bare_kb} KiB peak"
 echo "buffon to its first finished drop: ${prog_s} s, ${prog_kb} KiB peak"
+echo "the same, never activated: ${idle_s} s, ${idle_kb} KiB peak"
 awk -v a="$prog_s" -v b="$bare_s" -v c="$prog_kb" -v d="$bare_kb" \
   'BEGIN {printf "ratios: time %.2fx, memory %.2fx\n", a / b, c / d}'

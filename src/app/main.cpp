@@ -1,6 +1,8 @@
 // Starts the program: the application object, the one window, the message loop.
 #include <QApplication>
+#include <cstdio>
 
+#include "app/display.h"
 #include "app/home_page.h"
 #include "ui/application.h"
 #include "ui/form1.h"
@@ -8,6 +10,10 @@
 buffon::TForm1* Form1 = nullptr;
 
 int main(int argc, char** argv) {
+  if (buffon::MissingDisplay(argc, argv)) {
+    std::fprintf(stderr, "%s\n", buffon::kNoDisplayText);
+    return 1;
+  }
   QApplication app(argc, argv);
   buffon::SetUpApplication();
   buffon::TForm1 window;

@@ -1,12 +1,32 @@
 #include "sim/counting_threads.h"
 
+#include <system_error>
+
 namespace buffon {
 
-CountingThreads::CountingThreads(unsigned count) {
-  for (unsigned i = 1; i < count; ++i) workers_.emplace_back([this, i] { Serve(i); });
+// A system short of threads (a process limit, a sandbox) may refuse some:
+// the pool then counts with the workers it got, or on the caller alone. Any
+// other error leaves with the workers started so far stopped.
+CountingThreads::CountingThreads(unsigned count, const ThreadStarter& startThread) {
+  workers_.reserve(count > 1 ? count - 1 : 0);
+  try {
+    for (unsigned i = 1; i < count; ++i) {
+      std::function<void()> serve = [this, i] { Serve(i); };
+      try {
+        workers_.push_back(startThread ? startThread(std::move(serve)) : std::thread(std::move(serve)));
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  } catch (...) {
+    StopWorkers();
+    throw;
+  }
 }
 
-CountingThreads::~CountingThreads() {
+CountingThreads::~CountingThreads() { StopWorkers(); }
+
+void CountingThreads::StopWorkers() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;

@@ -10,10 +10,16 @@
 
 namespace buffon {
 
+// Starts a thread running its work, as std::thread does, which throws
+// std::system_error when the system refuses a thread.
+using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+
 class CountingThreads {
  public:
-  // Runs with `count` threads in all: the caller's and count - 1 workers.
-  explicit CountingThreads(unsigned count);
+  // Runs with up to `count` threads in all: the caller's and count - 1
+  // workers, each started by startThread (std::thread when empty), as many
+  // of them as the system lets start.
+  explicit CountingThreads(unsigned count, const ThreadStarter& startThread = {});
   ~CountingThreads();
   CountingThreads(const CountingThreads&) = delete;
   CountingThreads& operator=(const CountingThreads&) = delete;
@@ -29,6 +35,7 @@ class CountingThreads {
 
  private:
   void Serve(unsigned index);
+  void StopWorkers();
 
   std::vector<std::thread> workers_;
   std::mutex mutex_;

@@ -26,7 +26,7 @@ void FastDropReference(RunState& run, Random& random) {
   }
 }
 
-void FastDrop(RunState& run, Random& random, unsigned threads, kernels::Path path) {
+void FastDrop(RunState& run, Random& random, unsigned threads, kernels::Path path, const ThreadStarter& startThread) {
   const int64_t needles = std::max(run.NeedleCount, 0);
   const auto width = static_cast<uint32_t>(run.ColSine.size());
   if (needles == 0 || width == 0) return;
@@ -35,11 +35,13 @@ void FastDrop(RunState& run, Random& random, unsigned threads, kernels::Path pat
         std::clamp<int64_t>(needles / kNeedlesPerThread, 1, static_cast<int64_t>(CountingThreads::Cores())));
   }
   const kernels::FastTables tables = kernels::MakeFastTables(run.ColSine);
-  std::vector<std::vector<uint32_t>> cells(threads, std::vector<uint32_t>(2 * width, 0));
   const uint32_t start = random.State;
-  CountingThreads pool(threads);
+  // The needles are shared among the threads the system gave.
+  CountingThreads pool(threads, startThread);
+  const unsigned parts = pool.Count();
+  std::vector<std::vector<uint32_t>> cells(parts, std::vector<uint32_t>(2 * width, 0));
   pool.Run([&](unsigned part) {
-    const int64_t first = needles * part / threads, last = needles * (part + 1) / threads;
+    const int64_t first = needles * part / parts, last = needles * (part + 1) / parts;
     kernels::CountFast(tables, JumpOf(2 * static_cast<uint64_t>(first)).Apply(start), last - first, cells[part].data(),
                        path);
   });

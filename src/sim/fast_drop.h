@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sim/counting_kernels.h"
+#include "sim/counting_threads.h"
 #include "sim/random.h"
 #include "sim/run_state.h"
 
@@ -14,8 +15,9 @@ namespace buffon {
 // zeroed. threads = 0 uses as many as pay off. The counts and the generator's
 // final State are those of FastDropReference.
 void FastDrop(RunState& run, Random& random, unsigned threads = 0);
-// The same on a chosen instruction set.
-void FastDrop(RunState& run, Random& random, unsigned threads, kernels::Path path);
+// The same on a chosen instruction set, its threads started by startThread.
+void FastDrop(RunState& run, Random& random, unsigned threads, kernels::Path path,
+              const ThreadStarter& startThread = {});
 
 // One needle after another, exactly as the drop is defined: the yardstick of
 // the fast kernels.

@@ -63,14 +63,18 @@ constexpr unsigned kMostPlottedThreads = 8;
 }  // namespace
 
 PlottedCounter::PlottedCounter(const RunState& run, const PlottedDropGeometry& geometry, unsigned threads,
-                               kernels::Path path)
+                               kernels::Path path, const ThreadStarter& startThread)
     : geometry_(geometry),
       tables_(kernels::MakePlottedTables(run.ColSine, geometry.HalfSpacing, geometry.HalfLength, run.Spacing)),
       path_(path) {
   if (!tables_.Usable) return;
   if (threads == 0) threads = std::min(CountingThreads::Cores(), kMostPlottedThreads);
-  if (threads > 1) threads_ = std::make_unique<CountingThreads>(threads);
-  cells_.assign(threads, std::vector<uint32_t>(3 * tables_.Width));
+  if (threads > 1) {
+    threads_ = std::make_unique<CountingThreads>(threads, startThread);
+    // Refused every worker, the counter counts on the calling thread alone.
+    if (threads_->Count() == 1) threads_.reset();
+  }
+  cells_.assign(Threads(), std::vector<uint32_t>(3 * tables_.Width));
 }
 
 void PlottedCounter::Count(RunState& run, Random& random, int32_t first, int32_t last) {
@@ -107,7 +111,7 @@ void PlottedCounter::Count(RunState& run, Random& random, int32_t first, int32_t
 }
 
 void PlottedNeedleLoop(RunState& run, Random& random, PlottedDropHost& host, const PlottedDropGeometry& geometry,
-                       unsigned threads) {
+                       unsigned threads, const ThreadStarter& startThread) {
   const int32_t count = run.NeedleCount;
   // The message loop's turn after needle j; false when the run is to stop.
   const auto yieldAfter = [&](int32_t j) {
@@ -131,7 +135,7 @@ void PlottedNeedleLoop(RunState& run, Random& random, PlottedDropHost& host, con
   // Past the plotted needles: count up to and including the next needle whose
   // low 20 bits are zero, then yield there.
   if (plotted == count) return;
-  PlottedCounter counter(run, geometry, threads);
+  PlottedCounter counter(run, geometry, threads, kernels::BestPath(), startThread);
   for (int32_t j = plotted; j < count;) {
     const int32_t yieldAt = (j | kYieldMask) + 1;
     const int32_t end = yieldAt < count ? yieldAt + 1 : count;

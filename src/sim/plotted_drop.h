@@ -75,9 +75,9 @@ inline int32_t AngleColumn(double theta, int32_t width) { return static_cast<int
 // spin edit, drawing the first 1000 through host and yielding at the needles
 // named above. A stop seen at a yield leaves NeedleCount at the needles
 // dropped. The final summary is the caller's. threads = 0 counts the needles
-// past the drawn ones on as many threads as pay off.
+// past the drawn ones on as many threads as pay off, started by startThread.
 void PlottedNeedleLoop(RunState& run, Random& random, PlottedDropHost& host, const PlottedDropGeometry& geometry,
-                       unsigned threads = 0);
+                       unsigned threads = 0, const ThreadStarter& startThread = {});
 
 // Counts needles first to last - 1 one after another, drawing nothing and
 // never yielding: the loop's part past the plotted needles between two
@@ -90,7 +90,7 @@ void CountPlottedNeedles(RunState& run, Random& random, const PlottedDropGeometr
 class PlottedCounter {
  public:
   PlottedCounter(const RunState& run, const PlottedDropGeometry& geometry, unsigned threads = 0,
-                 kernels::Path path = kernels::BestPath());
+                 kernels::Path path = kernels::BestPath(), const ThreadStarter& startThread = {});
 
   void Count(RunState& run, Random& random, int32_t first, int32_t last);
 

@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -27,9 +28,11 @@ namespace buffon {
 namespace {
 // The outer size the window is centred by.
 constexpr int kOuterWidth = 800, kOuterHeight = 600;
-// Without a window manager a window may never be activated; the first
-// activation's work then starts this long after the window was first shown.
-constexpr int kActivationFallbackMs = 750;
+// A window may never be activated: without a window manager, on a compositor
+// with no seat, or under focus-stealing prevention. The first activation's
+// work then starts this long after the window was first exposed, a moment in
+// which an activation would have come.
+constexpr int kActivationFallbackMs = 150;
 
 // The spin edits keep their values within 5..50 when the focus leaves them;
 // a drop started while a typed value is still outside takes the nearest bound.
@@ -40,7 +43,7 @@ int32_t WithinBounds(const TSpinEdit* edit) {
 
 TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
   setupUi(this);
-  if (textHeight <= 0) textHeight = ScreenTextHeight();
+  textHeight = textHeight > 0 ? UsableTextHeight(textHeight) : ScreenTextHeight();
   ApplyLayoutProperties(this, textHeight);
   // On a screen of another pixel density every place and size grows with
   // the text; the drops and the chart work from the sizes the images get.
@@ -153,10 +156,21 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!activated_) {
     // Without a window manager nothing gives a new window the focus: ask for it.
     activateWindow();
+    if (QWindow* window = windowHandle()) window->installEventFilter(this);
+  }
+}
+
+// Once the window is first on the screen, an activation that does not come
+// within a moment is not waited for.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  QWindow* window = windowHandle();
+  if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
+    window->removeEventFilter(this);
     QTimer::singleShot(kActivationFallbackMs, this, [this] {
       if (!activated_ && isVisible()) FirstActivation();
     });
   }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::FirstActivation() {
@@ -212,13 +226,21 @@ void TForm1::ResetRun() {
 
 // A drop button pressed with the keyboard while a plotted drop yields would
 // start a second drop inside the first, on the same run state: that press is
-// ignored. Otherwise the drop is marked running until it returns.
+// ignored. Otherwise the drop is marked running until it returns, and
+// however it returns, at its end, on a stop or with an error, the window is
+// idle again: the cursor restored, Image1 at its full height, STOP hidden.
 // A close asked for during the drop is carried out when it ends.
 class TForm1::DropInProgress {
  public:
-  explicit DropInProgress(TForm1& form) : form_(form), first_(!form.dropRunning_) { form_.dropRunning_ = true; }
+  explicit DropInProgress(TForm1& form) : form_(form), first_(!form.dropRunning_), imageHeight_(form.Image1->height()) {
+    form_.dropRunning_ = true;
+  }
   ~DropInProgress() {
     if (!first_) return;
+    // The drop's reset set the one override cursor there is, if it got that far.
+    if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    form_.Image1->resize(form_.Image1->width(), imageHeight_);
+    form_.StopBtn->setVisible(false);
     form_.dropRunning_ = false;
     if (std::exchange(form_.closeAfterDrop_, false)) form_.close();
   }
@@ -227,16 +249,15 @@ class TForm1::DropInProgress {
  private:
   TForm1& form_;
   bool first_;
+  int imageHeight_;
 };
 
 void TForm1::FastCalcBtnClick(QObject*) {
   const DropInProgress drop(*this);
   if (drop.Nested()) return;
   ResetRun();
-  FastDrop(*this, ProgramRandom());
-  QGuiApplication::restoreOverrideCursor();
+  FastDrop(*this, ProgramRandom(), countingThreads_, kernels::BestPath(), startThread_);
   ShowSummary(NeedleCount);
-  StopBtn->setVisible(false);
   DescribeRun(false);
 }
 
@@ -257,8 +278,7 @@ void TForm1::GraphitBtnClick(QObject*) {
   if (drop.Nested()) return;
 
   ResetRun();
-  const int h0 = Image1->height();
-  Image1->resize(Image1->width(), TrimmedHeight(h0, Spacing));
+  Image1->resize(Image1->width(), TrimmedHeight(Image1->height(), Spacing));
   Spacing = WithinBounds(SpacingEdt);
   NeedleLength = WithinBounds(NeedleEdt);
   const int width = Image1->width();
@@ -276,12 +296,9 @@ void TForm1::GraphitBtnClick(QObject*) {
   Image1->repaint();
   StartTime = NowDateTime();
 
-  PlottedNeedleLoop(*this, ProgramRandom(), *this, geometry);
+  PlottedNeedleLoop(*this, ProgramRandom(), *this, geometry, countingThreads_, startThread_);
 
-  QGuiApplication::restoreOverrideCursor();
   ShowSummary(NeedleCount);
-  Image1->resize(width, h0);
-  StopBtn->setVisible(false);
   DescribeRun(true);
 }
 

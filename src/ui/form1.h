@@ -18,7 +18,8 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   Q_OBJECT
  public:
   // textHeight: the window font's text height on the screen, which scales
-  // the whole layout when it is not the 13 it was drawn for; 0 measures it.
+  // the whole layout when it is not the 13 it was drawn for, within 7 to 52;
+  // 0 measures it.
   explicit TForm1(QWidget* parent = nullptr, int textHeight = 0);
   ~TForm1() override;
 
@@ -38,6 +39,12 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   // opens it: the desktop's handler for web addresses unless told otherwise.
   void SetHomePage(const QUrl& address) { homePage_ = address; }
   void SetUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
+  // The drops' counting threads: how many (0: as many as pay off) and what
+  // starts them (std::thread unless told otherwise).
+  void SetCountingThreads(unsigned threads, ThreadStarter start) {
+    countingThreads_ = threads;
+    startThread_ = std::move(start);
+  }
 
   // Runs a handler the way the window's event dispatch does: an error that
   // leaves it is shown in the error box, and the window carries on.
@@ -54,6 +61,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
  protected:
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -80,6 +88,8 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   QString resultDescription_;  // the result's accessible description before any uncertainty
   QUrl homePage_;
   std::function<bool(const QUrl&)> openUrl_;
+  unsigned countingThreads_ = 0;
+  ThreadStarter startThread_;
   bool activated_ = false;
   bool dropRunning_ = false;
   bool closeAfterDrop_ = false;

@@ -9,10 +9,17 @@ namespace buffon {
 
 QColor ColorFromNumber(int number) { return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF); }
 
+int UsableTextHeight(double textHeight) {
+  // Bounded before it is rounded, so that no height (nor a missing one) can overflow.
+  if (!(textHeight >= kSmallestTextHeight)) return kSmallestTextHeight;
+  if (textHeight >= kLargestTextHeight) return kLargestTextHeight;
+  return static_cast<int>(std::lround(textHeight));
+}
+
 int ScreenTextHeight() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-  return static_cast<int>(std::lround(kDesignTextHeight * dpi / 96.0));
+  return UsableTextHeight(kDesignTextHeight * dpi / 96.0);
 }
 
 int ScaleToTextHeight(int v, int textHeight) {

@@ -14,8 +14,18 @@ QColor ColorFromNumber(int number);
 // The window font's text height the layout was drawn for, at 96 pixels per inch.
 inline constexpr int kDesignTextHeight = 13;
 
+// The text heights the layout is scaled to, whatever a screen reports: from
+// half the design's, so that every control keeps a size and Image1 its
+// columns, to four times it, a window larger than most screens, past which
+// the larger fonts are drawn as outlines and a plotted needle's repaint takes
+// tens of milliseconds.
+inline constexpr int kSmallestTextHeight = 7, kLargestTextHeight = 4 * kDesignTextHeight;
+
+// textHeight brought within those bounds and rounded to a whole pixel.
+int UsableTextHeight(double textHeight);
+
 // The window font's text height on this screen: 13 scaled by its logical
-// pixels per inch over 96.
+// pixels per inch over 96, within those bounds.
 int ScreenTextHeight();
 
 // Scales v by textHeight / 13, rounded to the nearest whole pixel.

@@ -7,15 +7,21 @@
 #include <QLocale>
 #include <QStyleOptionSpinBox>
 #include <algorithm>
+#include <limits>
 
 namespace buffon {
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
   setButtonSymbols(QAbstractSpinBox::UpDownArrows);
   setAccelerated(false);
-  connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::Change);
-  // Assistive technology hears of each new value, once its handler has run.
-  connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+  // A paste inserts any text whole, however long.
+  lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+  // The line edit reports a paste over the same text as a change; it is none.
+  connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (text == shownText_) return;
+    shownText_ = text;
+    emit Change();
+    // Assistive technology hears of each new value, once its handler has run.
     QAccessibleValueChangeEvent event(this, Value());
     QAccessible::updateAccessibility(&event);
   });
@@ -39,6 +45,24 @@ void TSpinEdit::SetValue(int64_t value) {
 
 void TSpinEdit::stepBy(int steps) { SetValue(static_cast<int64_t>(Value()) + steps); }
 
+namespace {
+// The line edit types a key's text whatever the modifiers (Alt, AltGr,
+// Super, Meta) when it is printable, a format or private-use character or a
+// surrogate pair; a bare Ctrl or Ctrl+Shift combination types nothing of its
+// own (a shortcut such as copy, paste, select all or undo, or no key at all),
+// and neither does a control character.
+QString TypedText(const QKeyEvent* event) {
+  const QString text = event->text();
+  if (text.isEmpty()) return {};
+  const QChar c = text[0];
+  if (c.category() == QChar::Other_Format) return text;
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) return {};
+  const bool pair = c.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate();
+  return c.isPrint() || c.category() == QChar::Other_PrivateUse || pair ? text : QString();
+}
+}  // namespace
+
 void TSpinEdit::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Up:
@@ -58,16 +82,11 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
     default:
       break;
   }
-  const QString text = event->text();
-  const bool typed = !text.isEmpty() && text[0].isPrint() &&
-                     !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier));
-  if (typed) {
-    const QString decimal = QLocale::system().decimalPoint();
-    for (const QChar c : text) {
-      if (!(c.isDigit() && c.unicode() < 128) && c != u'+' && c != u'-' && QString(c) != decimal) {
-        Refuse(event);
-        return;
-      }
+  const QString decimal = QLocale::system().decimalPoint();
+  for (const QChar c : TypedText(event)) {
+    if (!(c.isDigit() && c.unicode() < 128) && c != u'+' && c != u'-' && QString(c) != decimal) {
+      Refuse(event);
+      return;
     }
   }
   QAbstractSpinBox::keyPressEvent(event);

@@ -73,6 +73,7 @@ class TSpinEdit : public QAbstractSpinBox {
   void Refuse(QKeyEvent* event);
 
   int32_t minValue_ = 0, maxValue_ = 0;
+  QString shownText_;  // the text of the last change
   int heldArrow_ = 0;
   QTimer repeat_;
 };

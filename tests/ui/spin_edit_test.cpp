@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -131,12 +132,90 @@ class SpinEditTest : public QObject {
     QCOMPARE(spin_->Text(), QString("20-+.7"));
   }
 
+  // Whatever the modifiers, a key is judged by the characters it would type.
+  void keysAreJudgedByWhatTheyWouldType_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    const auto none = Qt::KeyboardModifiers();
+    const QString decimal = QLocale::system().decimalPoint();
+    QTest::newRow("Alt+a") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::AltModifier) << "a" << true;
+    QTest::newRow("Super or Meta+a") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::MetaModifier) << "a" << true;
+    QTest::newRow("Ctrl+Alt+a") << int(Qt::Key_A) << (Qt::ControlModifier | Qt::AltModifier) << "a" << true;
+    QTest::newRow("AltGr+e") << int(Qt::Key_E) << Qt::KeyboardModifiers(Qt::GroupSwitchModifier) << "\u20AC" << true;
+    QTest::newRow("right-to-left mark") << int(Qt::Key_unknown) << none << "\u200F" << true;
+    QTest::newRow("Ctrl+Shift zero-width joiner")
+        << int(Qt::Key_unknown) << (Qt::ControlModifier | Qt::ShiftModifier) << "\u200D" << true;
+    QTest::newRow("private use") << int(Qt::Key_unknown) << none << "\uE000" << true;
+    QTest::newRow("astral character") << int(Qt::Key_unknown) << none << "\U0001F600" << true;
+    QTest::newRow("astral digit") << int(Qt::Key_unknown) << none << "\U0001D7CE" << true;
+    QTest::newRow("Arabic-Indic digit") << int(Qt::Key_unknown) << none << "\u0663" << true;
+    QTest::newRow("digit") << int(Qt::Key_7) << none << "7" << false;
+    QTest::newRow("Alt+digit") << int(Qt::Key_7) << Qt::KeyboardModifiers(Qt::AltModifier) << "7" << false;
+    QTest::newRow("keypad digit") << int(Qt::Key_7) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "7" << false;
+    QTest::newRow("minus") << int(Qt::Key_Minus) << none << "-" << false;
+    QTest::newRow("plus") << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "+" << false;
+    QTest::newRow("decimal separator") << int(Qt::Key_unknown) << none << decimal << false;
+  }
+  void keysAreJudgedByWhatTheyWouldType() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    window_->show();
+    spin_->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QSignalSpy refusals(spin_, &TSpinEdit::KeyRefused);
+    QTest::sendKeyEvent(QTest::Click, spin_, Qt::Key(key), typed, modifiers);
+    QCOMPARE(refusals.count(), refused ? 1 : 0);
+    QCOMPARE(spin_->Text(), refused ? QString("20") : "20" + typed);
+  }
+
+  // The shortcuts type nothing of their own and keep working.
+  void shortcutsKeepWorking() {
+    window_->show();
+    spin_->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QSignalSpy refusals(spin_, &TSpinEdit::KeyRefused);
+    QTest::keyClick(spin_, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(LineEdit()->selectedText(), QString("20"));
+    QTest::keyClick(spin_, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("20"));
+    QGuiApplication::clipboard()->setText("a b");
+    QTest::keyClick(spin_, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(spin_->Text(), QString("a b"));
+    QTest::keyClick(spin_, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(spin_->Text(), QString("20"));
+    QCOMPARE(refusals.count(), 0);
+  }
+
   void pasteInsertsAnyText() {
     QGuiApplication::clipboard()->setText("a b!");
     LineEdit()->selectAll();
     LineEdit()->paste();
     QCOMPARE(spin_->Text(), QString("a b!"));
     QCOMPARE(spin_->Value(), 5);
+  }
+
+  void longPasteIsInsertedWhole() {
+    QGuiApplication::clipboard()->setText(QString(102398, '0') + "25");
+    QTest::keyClick(spin_, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(spin_, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(spin_->Text().size(), 102400);
+    QCOMPARE(spin_->Value(), 25);
+  }
+
+  // Pasted over itself the text stays as it was: no change, no handler.
+  void pasteOfTheSameTextIsNoChange() {
+    QSignalSpy changes(spin_, &TSpinEdit::Change);
+    for (const char* pasted : {"20", "20", "30", "30"}) {
+      QGuiApplication::clipboard()->setText(pasted);
+      QTest::keyClick(spin_, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(spin_, Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(spin_->Text(), QString(pasted));
+    }
+    QCOMPARE(changes.count(), 1);
   }
 
   void leavingTheFieldClampsANumberOutOfBounds() {

@@ -1,10 +1,13 @@
 // The window's first activation, the coupling of line spacing and needle
 // length, the home-page link, and closing the window during a drop.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <numeric>
 
 #include "tests/ui/test_classes.h"
@@ -20,6 +23,27 @@ namespace {
 class ActivationEater : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::WindowActivate; }
+};
+
+// Calls seen() at each event of one type that reaches watched.
+class EventWatcher : public QObject {
+ public:
+  EventWatcher(QObject* watched, QEvent::Type type, std::function<void()> seen)
+      : watched_(watched), type_(type), seen_(std::move(seen)) {
+    watched_->installEventFilter(this);
+  }
+  ~EventWatcher() override { watched_->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == type_) seen_();
+    return false;
+  }
+
+ private:
+  QObject* watched_;
+  QEvent::Type type_;
+  std::function<void()> seen_;
 };
 
 class StartupTest : public QObject {
@@ -196,15 +220,29 @@ class StartupTest : public QObject {
     QCOMPARE(run.StartTime, start);
   }
 
+  // The first run starts about 150 ms after the window is first exposed.
   void aWindowNeverActivatedStillComesUpWithAFinishedRun() {
     int activations = 0;
     connect(form_.get(), &TForm1::FirstActivationDone, this, [&] { ++activations; });
-    // As under X without a window manager: the window is shown, never activated.
+    // As on a desktop that never activates it: the window is shown, never activated.
     ActivationEater eater;
     form_->installEventFilter(&eater);
+    QElapsedTimer clock;
+    qint64 exposedAt = -1, startedAt = -1;
+    form_->winId();
+    EventWatcher exposed(form_->windowHandle(), QEvent::Expose, [&] {
+      if (exposedAt < 0 && form_->windowHandle()->isExposed()) exposedAt = clock.elapsed();
+    });
+    EventWatcher started(form_->findChild<QWidget*>("StopBtn"), QEvent::Show, [&] {
+      if (startedAt < 0) startedAt = clock.elapsed();
+    });
+    clock.start();
     form_->show();
     QTRY_VERIFY_WITH_TIMEOUT(form_->Activated(), 5000);
     QCOMPARE(activations, 1);
+    QVERIFY(exposedAt >= 0);
+    const qint64 waited = startedAt - exposedAt;
+    QVERIFY2(waited >= 140 && waited < 500, qPrintable(QString("started %1 ms after exposure").arg(waited)));
     QCOMPARE(form_->Run().NeedleCount, 1000000);
     form_->removeEventFilter(&eater);
     QEvent activate(QEvent::WindowActivate);
