@@ -63,11 +63,11 @@ class ScopedTimeZone {
 TEST(ClockTest, NowIsInTheLocalZone) {
   using namespace std::chrono;
   // Zones without summer time, one of them off the hour; TZ counts hours
-  // west of UTC.
+  // west of UTC, and Windows reads only three-letter zone names.
   const struct {
     const char* tz;
     double hoursEast;
-  } zones[] = {{"UTC0", 0}, {"IST-5:30", 5.5}, {"EST+5", -5}, {"NZST-12", 12}};
+  } zones[] = {{"UTC0", 0}, {"IST-5:30", 5.5}, {"EST+5", -5}, {"NZT-12", 12}};
   for (const auto& zone : zones) {
     const ScopedTimeZone scoped(zone.tz);
     const int64_t ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
