@@ -59,6 +59,9 @@ mkdir -p "$cache"
 
 step() { printf '\n== %s\n' "$*"; }
 
+# The zip carries the license; without it there is no release to make.
+[ -f LICENSE ] || { echo "LICENSE is missing at the root of the clone: the release zip carries it" >&2; exit 1; }
+
 # --- packages --------------------------------------------------------------
 step "packages"
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
@@ -243,7 +246,6 @@ echo "tests under Wine: $((SECONDS - start)) s"
 
 # --- the release zip -------------------------------------------------------
 step "release zip"
-[ -f LICENSE ] || { echo "LICENSE is missing at the root of the clone: the zip carries it"; exit 1; }
 name=buffon-$version-windows-x86_64
 stage=build-windows/zip/$name
 rm -rf build-windows/zip "build-windows/$name.zip"
