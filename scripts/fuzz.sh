@@ -6,9 +6,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 seconds=${FUZZ_SECONDS:-20}
 targets=(format spin_text coupling)
-cmake -S . -B build-fuzz -G Ninja -Wno-dev -DBUFFON_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DBUILD_TESTING=OFF -DBUFFON_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]/%/_fuzz}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]/%/_fuzz}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for target in "${targets[@]}"; do

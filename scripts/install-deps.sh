@@ -36,4 +36,6 @@ else
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# --no-upgrade: never upgrades what is installed; the lock timeout waits for
+# another install on the machine to end.
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends --no-upgrade -o DPkg::Lock::Timeout=600 "${missing[@]}" >/dev/null

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 
 // The icon's pictures are built into this library; referring to them here
@@ -9,6 +10,20 @@
 static void InitIconResources() { Q_INIT_RESOURCE(icons); }
 
 namespace buffon {
+
+namespace {
+// The window font's family: on Windows the layout's own where the system has
+// it, under either of its names; otherwise Liberation Sans, which measures
+// within a few per cent of it.
+QString WindowFontFamily() {
+#ifdef Q_OS_WIN
+  const QStringList installed = QFontDatabase::families();
+  for (const char* family : {"Microsoft Sans Serif", "MS Sans Serif"})
+    if (installed.contains(QLatin1String(family), Qt::CaseInsensitive)) return QString::fromLatin1(family);
+#endif
+  return QStringLiteral("Liberation Sans");
+}
+}  // namespace
 
 void SetUpApplication() {
   InitIconResources();
@@ -19,8 +34,7 @@ void SetUpApplication() {
   for (const int size : {16, 24, 32, 48, 64, 128, 256})
     icon.addFile(QStringLiteral(":/icons/org.buffon.Buffon-%1.png").arg(size), QSize(size, size));
   QApplication::setWindowIcon(icon);
-  // Liberation Sans measures within a few per cent of the layout's font.
-  QFont font(QStringLiteral("Liberation Sans"));
+  QFont font(WindowFontFamily());
   font.setStyleHint(QFont::SansSerif);
   QApplication::setFont(font);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <numeric>
 
 #include "report/summary.h"
@@ -42,8 +43,8 @@ TEST(FastDropTest, EstimateOfTenMillionNeedlesIsNearPi) {
   Random random{86'399'999};
   FastDrop(run, random);
   const double p = CrossingProbability(run.Crossings, run.NeedleCount, run.Spacing, run.NeedleLength);
-  const double pSd = std::sqrt((2 / M_PI) * (1 - 2 / M_PI) / run.NeedleCount);
-  EXPECT_NEAR(2 / p, M_PI, 4 * 2 / (p * p) * pSd);
+  const double pSd = std::sqrt((2 / std::numbers::pi) * (1 - 2 / std::numbers::pi) / run.NeedleCount);
+  EXPECT_NEAR(2 / p, std::numbers::pi, 4 * 2 / (p * p) * pSd);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <numeric>
 
 namespace buffon {
@@ -97,8 +98,8 @@ TEST(PlottedDropTest, CrossingRulesAreStrict) {
 
 TEST(PlottedDropTest, AngleColumnCoversTheHalfTurn) {
   EXPECT_EQ(AngleColumn(0.0, kWidth), 0);
-  EXPECT_EQ(AngleColumn(std::nextafter(M_PI, 0.0), kWidth), kWidth - 1);
-  EXPECT_EQ(AngleColumn(M_PI / 2, kWidth), 180);
+  EXPECT_EQ(AngleColumn(std::nextafter(std::numbers::pi, 0.0), kWidth), kWidth - 1);
+  EXPECT_EQ(AngleColumn(std::numbers::pi / 2, kWidth), 180);
 }
 
 TEST(PlottedDropTest, ThousandNeedlesAreAllPlottedAndSummarised) {
@@ -197,7 +198,7 @@ TEST(PlottedDropTest, EstimateOfAMillionNeedlesIsNearPi) {
   const struct {
     int32_t spacing, length;
     double needleVariance;
-  } cases[] = {{20, 20, (2 / M_PI) * (1 - 2 / M_PI)}, {10, 20, 1.0}};
+  } cases[] = {{20, 20, (2 / std::numbers::pi) * (1 - 2 / std::numbers::pi)}, {10, 20, 1.0}};
   for (const auto& c : cases) {
     Drop drop;
     drop.seed = 4711;
@@ -207,7 +208,7 @@ TEST(PlottedDropTest, EstimateOfAMillionNeedlesIsNearPi) {
     const double p = static_cast<double>(drop.run.Crossings) / drop.run.NeedleCount * c.spacing / c.length;
     const double pSd = std::sqrt(c.needleVariance / drop.run.NeedleCount) * c.spacing / c.length;
     const double estimateSd = 2 / (p * p) * pSd;
-    EXPECT_NEAR(2 / p, M_PI, 4 * estimateSd) << "spacing " << c.spacing << " length " << c.length;
+    EXPECT_NEAR(2 / p, std::numbers::pi, 4 * estimateSd) << "spacing " << c.spacing << " length " << c.length;
   }
 }
 

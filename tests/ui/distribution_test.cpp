@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <numbers>
 
 #include "sim/plotted_drop.h"
 #include "tests/ui/pixels.h"
@@ -80,7 +81,7 @@ class DistributionPageTest : public QObject {
     // The curve is drawn last: red stays at every one of its points.
     const QImage first = Chart().copy();
     for (int x = 1; x < 360; ++x) {
-      const int y = static_cast<int>((1 - std::sin(x * M_PI / 361)) * 257);
+      const int y = static_cast<int>((1 - std::sin(x * std::numbers::pi / 361)) * 257);
       bool red = false;
       for (int dy = -1; dy <= 1; ++dy) red |= y + dy >= 0 && y + dy < first.height() && first.pixel(x, y + dy) == kRed;
       QVERIFY2(red, qPrintable(QString("x %1").arg(x)));

@@ -1,5 +1,6 @@
 // The window as its layout describes it: every control's class, parent,
 // place, size, text, font, visibility and the Tab key's order.
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -183,6 +184,16 @@ class LayoutTest : public QObject {
     QCOMPARE(pages->currentWidget()->objectName(), QString("TabSheet1"));
     QCOMPARE(pages->widget(1)->font().pixelSize(), 13);
     QVERIFY(!pages->widget(1)->font().bold());
+  }
+
+  // Windows' own font database has the layout's family under one of its names;
+  // everywhere else the window is drawn in Liberation Sans.
+  void windowFontFamily() {
+    const QString family = QFontInfo(form_->font()).family();
+    if (QGuiApplication::platformName() == "windows")
+      QVERIFY2(family == "Microsoft Sans Serif" || family == "MS Sans Serif", qPrintable(family));
+    else
+      QCOMPARE(family, QString("Liberation Sans"));
   }
 
   void settingsOfTheControls() {

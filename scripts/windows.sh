@@ -1,0 +1,283 @@
+#!/usr/bin/env bash
+# Builds buffon.exe for 64-bit Windows on this Debian machine, from Debian's
+# packages alone, tests it under Wine and packs the release zip into
+# build-windows/.
+#
+# 1. Installs the MinGW-w64 cross compilers (posix thread model), Wine, Xvfb
+#    and the host Qt, never upgrading what is already installed.
+# 2. Fetches Debian's qt6-base source of the installed host Qt's version and
+#    cross-builds a static Qt from it into a cache outside the clone
+#    (${XDG_CACHE_HOME:-~/.cache}/buffon/), in a folder named after the Qt
+#    version and a digest of the configure switches, the toolchain file and
+#    the compiler; a later run finds it there and builds nothing of Qt.
+#    The switches, and why each is there:
+#      -static -release      one self-contained exe; no debug Qt is needed.
+#      -qt-host-path /usr    moc, rcc, uic and the other build tools come from
+#                            Debian's Qt of the same version (QT_HOST_PATH_CMAKE_DIR
+#                            points at its CMake folder).
+#      -nomake examples/tests, -no-dbus, -no-opengl, -no-feature-network, -sql,
+#      -printsupport, -concurrent, -xml
+#                            build only Core, Gui, Widgets and Test, which is all
+#                            the program and its tests use. The windows, offscreen
+#                            and minimal platform plugins come with Gui.
+#      -no-feature-tabletevent     Debian's source lacks src/3rdparty/wintab.
+#      -no-feature-direct2d        the windows platform plugin draws the window;
+#                            the Direct2D one is not needed.
+#      -no-feature-directwrite3    with Direct2D off, Qt 6.4.2 leaves the
+#                            DirectWrite font database out of the build while the
+#                            windows plugin still uses it with DirectWrite 3 on;
+#                            off, the plugin uses its GDI font database.
+#      -no-feature-androiddeployqt, -no-feature-qmake
+#                            Debian's cross patch builds androiddeployqt even when
+#                            cross-compiling; neither tool is of use here.
+#      -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion
+#                            Qt's own copies: the MinGW sysroot has none of them.
+#                            FreeType is for the offscreen plugin the tests use.
+#      -no-libjpeg -no-zstd -no-icu   nothing here reads JPEG or zstd; without
+#                            ICU (not in the sysroot) Qt uses its own locale data.
+# 3. Cross-builds GoogleTest from /usr/src/googletest (libgtest-dev) into the
+#    same cache, then buffon.exe and its tests with the "windows" preset
+#    (cmake/mingw-w64.cmake), and checks that the exe imports only Windows'
+#    own DLLs and carries its icon and version.
+# 4. Runs every test under Wine (scripts/wine-run.sh), with one Wine server
+#    for the whole run and a virtual X screen: the core tests, the window's
+#    tests on the offscreen platform and again on the windows platform, and a
+#    crash that must end its program at once.
+# 5. Packs buffon-VERSION-windows-x86_64.zip (the stripped exe, LICENSE from
+#    the clone's root, a short readme), starts the exe from it under Wine on
+#    the X screen, and checks a screenshot of its finished first drop.
+# Every Wine step runs under a time limit.
+#
+# BUFFON_JOBS sets the build jobs (the number of cores by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=${BUFFON_JOBS:-$(nproc)}
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/buffon
+triple=x86_64-w64-mingw32
+mkdir -p "$cache"
+
+step() { printf '\n== %s\n' "$*"; }
+
+# The zip carries the license; without it there is no release to make.
+[ -f LICENSE ] || { echo "LICENSE is missing at the root of the clone: the release zip carries it" >&2; exit 1; }
+
+# --- packages --------------------------------------------------------------
+step "packages"
+scripts/install-deps.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+  wine64 fonts-wine dpkg-dev xz-utils zip unzip
+
+# --- Debian's qt6-base source ----------------------------------------------
+qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+qt_src=$cache/src/qt6-base-$qt_version
+fetch_qt_source() {
+  [ -f "$qt_src/.complete" ] && return
+  step "fetching Debian's qt6-base $qt_version source"
+  # apt reaches source packages only through deb-src entries, and the machine
+  # may have none. A private apt configuration in the cache lists the machine's
+  # own deb entries once more as deb-src (same URIs, suites, components and
+  # keys), so the source comes from the archive this Qt was installed from,
+  # checked against its signed index, without touching the machine's apt.
+  local apt=$cache/apt
+  rm -rf "$apt" "$qt_src" "$cache/src/fetch"
+  mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial" "$cache/src/fetch"
+  {
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] || continue
+      awk 'BEGIN { RS = ""; ORS = "\n\n" }
+           /(^|\n)Types:[^\n]*[ \t]deb([ \t\n]|$)/ && !/(^|\n)Enabled:[ \t]*no/ {
+             sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f"
+    done
+  } >"$apt/sources.list.d/deb-src.sources"
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    sed -n -E 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$f"
+  done >"$apt/sources.list"
+  local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
+    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
+  # As root, apt downloads as the _apt user, who may not write into the cache.
+  if [ "$(id -u)" -eq 0 ]; then opts+=(-o APT::Sandbox::User=root); fi
+  apt-get "${opts[@]}" -qq update
+  (cd "$cache/src/fetch" && apt-get "${opts[@]}" -qq source --download-only "qt6-base=$qt_version")
+  # Unpacks the source with Debian's patches applied. apt has checked the files
+  # against the archive's signed index; dpkg-source's own complaints (no
+  # uploader's key here, a patch touching a file twice) go to the log.
+  dpkg-source -x "$cache/src/fetch"/qt6-base_*.dsc "$qt_src" >"$cache/src/fetch/unpack.log" 2>&1 ||
+    { cat "$cache/src/fetch/unpack.log"; exit 1; }
+  rm -rf "$cache/src/fetch"
+  touch "$qt_src/.complete"
+}
+
+# --- the static Qt for Windows ---------------------------------------------
+qt_configure=(
+  -static -release -nomake examples -nomake tests
+  -qt-host-path /usr
+  -no-dbus -no-opengl -no-feature-network -no-feature-sql -no-feature-printsupport
+  -no-feature-concurrent -no-feature-xml
+  -no-feature-tabletevent -no-feature-direct2d -no-feature-directwrite3
+  -no-feature-androiddeployqt -no-feature-qmake
+  -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion
+  -no-libjpeg -no-zstd -no-icu
+)
+qt_key=$({
+  printf '%s\n' "$qt_version" "${qt_configure[@]}"
+  cat cmake/mingw-w64.cmake
+  $triple-g++-posix --version | head -n 1
+} | sha256sum | cut -c1-12)
+qt_prefix=$cache/qt-$qt_version-windows-static-$qt_key
+
+build_qt() {
+  [ -f "$qt_prefix/.complete" ] && { echo "static Qt for Windows: cached in $qt_prefix"; return; }
+  fetch_qt_source
+  step "building the static Qt $qt_version for Windows with $jobs jobs (once; cached in $qt_prefix)"
+  local build=$qt_prefix.build start=$SECONDS
+  rm -rf "$build" "$qt_prefix"
+  mkdir -p "$build" "$qt_prefix"
+  # The prefix keeps its own copy of the toolchain file it was built with.
+  cp cmake/mingw-w64.cmake "$qt_prefix/mingw-w64.cmake"
+  (
+    cd "$build"
+    "$qt_src/configure" -prefix "$qt_prefix" "${qt_configure[@]}" -- \
+      -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/mingw-w64.cmake" \
+      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake >configure.log 2>&1 ||
+      { tail -n 60 configure.log; exit 1; }
+    cmake --build . --parallel "$jobs" >build.log 2>&1 || { tail -n 60 build.log; exit 1; }
+    cmake --install . >install.log 2>&1 || { tail -n 60 install.log; exit 1; }
+  )
+  rm -rf "$build"
+  touch "$qt_prefix/.complete"
+  echo "static Qt for Windows: built in $((SECONDS - start)) s"
+}
+
+# --- GoogleTest for Windows ------------------------------------------------
+gtest_version=$(dpkg-query -W -f='${Version}' libgtest-dev)
+gtest_key=$({
+  echo "$gtest_version"
+  cat cmake/mingw-w64.cmake
+  $triple-g++-posix --version | head -n 1
+} | sha256sum | cut -c1-12)
+gtest_prefix=$cache/googletest-$gtest_version-windows-$gtest_key
+
+build_gtest() {
+  [ -f "$gtest_prefix/.complete" ] && return
+  step "building GoogleTest $gtest_version for Windows (once; cached in $gtest_prefix)"
+  local build=$gtest_prefix.build
+  rm -rf "$build" "$gtest_prefix"
+  cmake -S /usr/src/googletest -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest_prefix" >/dev/null
+  cmake --build "$build" --parallel "$jobs" >/dev/null
+  cmake --install "$build" >/dev/null
+  rm -rf "$build"
+  touch "$gtest_prefix/.complete"
+}
+
+# Two runs at once share the cache: the second waits for the first's builds.
+exec 9>"$cache/.lock"
+flock 9
+build_qt
+build_gtest
+flock -u 9
+exec 9>&-
+
+# --- buffon.exe and its tests ----------------------------------------------
+step "building buffon.exe and its tests"
+export BUFFON_WINDOWS_QT=$qt_prefix BUFFON_WINDOWS_GTEST=$gtest_prefix
+cmake --preset windows >/dev/null
+cmake --build --preset windows --parallel "$jobs"
+exe=build-windows/src/buffon.exe
+
+step "checking buffon.exe"
+# Only DLLs that come with Windows 10 itself (Qt 6's oldest): no C++ runtime,
+# libgcc, winpthreads or Qt DLL beside the exe.
+windows_dlls=(advapi32.dll authz.dll comdlg32.dll d3d9.dll d3d11.dll dwmapi.dll dwrite.dll dxgi.dll
+  gdi32.dll imm32.dll kernel32.dll msvcrt.dll netapi32.dll ole32.dll oleaut32.dll shcore.dll
+  shell32.dll shlwapi.dll user32.dll userenv.dll uxtheme.dll version.dll winmm.dll ws2_32.dll
+  wtsapi32.dll)
+imports=$($triple-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u)
+[ -n "$imports" ] || { echo "no import table read from $exe"; exit 1; }
+for dll in $imports; do
+  case " ${windows_dlls[*]} " in *" $dll "*) continue ;; esac
+  case $dll in api-ms-win-core-*.dll) continue ;; esac # Windows' API sets
+  echo "buffon.exe needs $dll, which Windows does not ship"
+  exit 1
+done
+echo "imports only Windows' own DLLs:" $imports
+# The icon and the version in the exe's resources.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+resources=$($triple-windres -i "$exe" -O rc 2>/dev/null)
+grep -q 'RT_GROUP_ICON' <<<"$resources" || { echo "buffon.exe has no icon resource"; exit 1; }
+grep -q "VALUE \"ProductVersion\", \"$version\"" <<<"$resources" ||
+  { echo "buffon.exe has no version resource of $version"; exit 1; }
+echo "has its icon and version $version"
+
+# --- tests under Wine ------------------------------------------------------
+# Every test runs under Wine; none is left out.
+step "tests under Wine"
+wine_prefix=$root/build-windows/wine
+wineserver=/usr/lib/wine/wineserver64
+app=
+xvfb=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  WINEPREFIX=$wine_prefix timeout 60 "$wineserver" -k 2>/dev/null
+  true
+}
+trap cleanup EXIT
+# Makes the prefix on first use (see wine-run.sh).
+scripts/wine-run.sh "$wine_prefix" cmd /c exit 0
+# One Wine server for the whole run, started before the tests: a server that
+# a test started would keep ctest's output pipe open, and ctest would wait.
+WINEPREFIX=$wine_prefix "$wineserver" -p </dev/null >/dev/null 2>&1 || true
+
+# A virtual X screen, on a display number that is free, for the windows
+# platform's tests and the program itself.
+display_file=build-windows/xvfb-display
+rm -f "$display_file"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+[ -s "$display_file" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -n 1 "$display_file")
+
+start=$SECONDS
+timeout 1800 ctest --preset windows --parallel "$jobs"
+echo "tests under Wine: $((SECONDS - start)) s"
+
+# --- the release zip -------------------------------------------------------
+step "release zip"
+name=buffon-$version-windows-x86_64
+stage=build-windows/zip/$name
+rm -rf build-windows/zip "build-windows/$name.zip"
+mkdir -p "$stage"
+$triple-strip -o "$stage/buffon.exe" "$exe"
+cp LICENSE "$stage/LICENSE.txt"
+cp build-windows/README.txt "$stage/README.txt"
+(cd build-windows/zip && zip -q -X -r "../$name.zip" "$name")
+unzip -l "build-windows/$name.zip"
+
+# --- buffon.exe from the zip, started under Wine ---------------------------
+step "buffon.exe from the zip under Wine"
+# The screenshot's camera and its check are Linux programs of the normal build.
+cmake --preset default >/dev/null
+cmake --build --preset default --parallel "$jobs" --target grab_screen check_first_drop >/dev/null
+rm -rf build-windows/unzipped
+unzip -q "build-windows/$name.zip" -d build-windows/unzipped
+BUFFON_WINE_SECONDS=180 scripts/wine-run.sh "$wine_prefix" "build-windows/unzipped/$name/buffon.exe" &
+app=$!
+# Waits for the first drop to finish: at most two minutes.
+shot=build-windows/screen.png
+finished=
+for _ in $(seq 60); do
+  sleep 2
+  kill -0 "$app" 2>/dev/null || { echo "buffon.exe ended before its first drop was seen"; exit 1; }
+  build/tools/grab_screen "$shot"
+  if QT_QPA_PLATFORM=offscreen build/tools/check_first_drop "$shot" build-windows/screenshot.png >build-windows/check.log 2>&1; then
+    finished=yes
+    break
+  fi
+done
+cat build-windows/check.log
+[ -n "$finished" ] || { echo "buffon.exe under Wine: the window's first drop was not seen in two minutes"; exit 1; }
+echo "buffon.exe under Wine: window, grid, needles and result text seen; build-windows/screenshot.png"
+echo "release: build-windows/$name.zip"
