@@ -7,11 +7,16 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <optional>
 
 #include "tests/ui/test_classes.h"
 #include "ui/form1.h"
 #include "ui/label.h"
 #include "ui/radio_group.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace buffon::test {
 namespace {
@@ -21,7 +26,8 @@ struct Separators {
   char32_t Decimal, Thousands;
 };
 
-// The separators each locale's users see.
+// The separators each locale's users see, from Qt's own locale data (which
+// Linux desktops use).
 constexpr Separators kLocales[] = {
     {"de_DE", U',', U'.'},
     {"fr_FR", U',', U'\u202F'},       // narrow no-break space
@@ -39,14 +45,38 @@ const Separators* Expected(const QByteArray& locale) {
 
 QString Text(char32_t c) { return QString::fromUcs4(&c, 1); }
 
+#ifdef Q_OS_WIN
+// Windows keeps regional data of its own, and a user's settings there may
+// differ from Qt's data (French groups with U+00A0, Egyptian Arabic writes
+// "." and ","): the program shows what Windows gives the user. Wine takes the
+// user's locale from LC_ALL; the locale's name checks that it did.
+std::optional<Separators> WindowsSeparators(const QByteArray& locale) {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH], decimal[8], thousands[8];
+  if (!GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) ||
+      GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, decimal, 8) != 2 ||
+      GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, thousands, 8) != 2)
+    return std::nullopt;
+  const QString expectedName =
+      locale == "C" ? QStringLiteral("en-US") : QString::fromLatin1(locale.left(5)).replace('_', '-');
+  if (QString::fromWCharArray(name) != expectedName) return std::nullopt;
+  return Separators{"", static_cast<char32_t>(decimal[0]), static_cast<char32_t>(thousands[0])};
+}
+#endif
+
 class LocaleStartTest : public QObject {
   Q_OBJECT
  private slots:
   void textsUseTheSeparatorsOfTheLocaleAtStart() {
     const QByteArray locale = qgetenv("LC_ALL");
-    const Separators* expected = Expected(locale);
-    QVERIFY2(expected,
-             qPrintable("no separators known for LC_ALL=" + locale + "; run with one of the table's locales"));
+    const Separators* known = Expected(locale);
+    QVERIFY2(known, qPrintable("no separators known for LC_ALL=" + locale + "; run with one of the table's locales"));
+#ifdef Q_OS_WIN
+    const std::optional<Separators> windows = WindowsSeparators(locale);
+    QVERIFY2(windows, qPrintable("Windows does not give the user the locale of LC_ALL=" + locale));
+    const Separators* expected = &*windows;
+#else
+    const Separators* expected = known;
+#endif
     TForm1 form;
     QCOMPARE(form.Settings().DecimalSeparator, expected->Decimal);
     QCOMPARE(form.Settings().ThousandSeparator, expected->Thousands);
@@ -54,7 +84,7 @@ class LocaleStartTest : public QObject {
     if (QTest::currentTestFailed()) return;
 
     // The system announces other regional settings: the next texts follow them.
-    const bool french = expected->Thousands == U'\u202F';
+    const bool french = locale.startsWith("fr_FR");
     QLocale::setDefault(QLocale(french ? "de_CH" : "fr_FR"));
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(&form, &change);
