@@ -211,8 +211,13 @@ grep -q "VALUE \"ProductVersion\", \"$version\"" <<<"$resources" ||
 echo "has its icon and version $version"
 
 # --- tests under Wine ------------------------------------------------------
-# Every test runs under Wine; none is left out.
+# Every test of the Windows build runs under Wine. Four tests are Linux's own
+# and are not part of it: install and debian_package check the installation
+# into Linux's folders and the Debian package; atspi uses AT-SPI, the
+# screen-reader interface of Linux desktops; no_display checks the start
+# without an X11 or Wayland display, which a Windows desktop always has.
 step "tests under Wine"
+echo "not built for Windows, being Linux's own: install, debian_package, atspi, no_display"
 wine_prefix=$root/build-windows/wine
 wineserver=/usr/lib/wine/wineserver64
 app=
