@@ -229,12 +229,6 @@ cleanup() {
   true
 }
 trap cleanup EXIT
-# Makes the prefix on first use (see wine-run.sh).
-scripts/wine-run.sh "$wine_prefix" cmd /c exit 0
-# One Wine server for the whole run, started before the tests: a server that
-# a test started would keep ctest's output pipe open, and ctest would wait.
-WINEPREFIX=$wine_prefix "$wineserver" -p </dev/null >/dev/null 2>&1 || true
-
 # A virtual X screen, on a display number that is free, for the windows
 # platform's tests and the program itself.
 display_file=build-windows/xvfb-display
@@ -244,6 +238,16 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 [ -s "$display_file" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=:$(head -n 1 "$display_file")
+
+# Makes the prefix on first use (see wine-run.sh), and starts Wine's desktop
+# process on that screen. Started with no display, the desktop would have no
+# window driver, and a test creating a window while it is still up would fail;
+# so a server left from an earlier run, and its desktop, are ended first.
+WINEPREFIX=$wine_prefix timeout 60 "$wineserver" -k 2>/dev/null || true
+scripts/wine-run.sh "$wine_prefix" cmd /c exit 0
+# One Wine server for the whole run, started before the tests: a server that
+# a test started would keep ctest's output pipe open, and ctest would wait.
+WINEPREFIX=$wine_prefix "$wineserver" -p </dev/null >/dev/null 2>&1 || true
 
 start=$SECONDS
 timeout 1800 ctest --preset windows --parallel "$jobs"
