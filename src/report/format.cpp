@@ -99,7 +99,7 @@ std::string FormatFixed(long double value, int precision, bool grouped, const Fo
 
   std::string integerPart;
   for (long place = exponent; place >= 0; --place) integerPart.push_back(digitAt(place));
-  if (integerPart.empty()) integerPart = "0";
+  if (integerPart.empty()) integerPart.push_back('0');
   std::string fraction;
   for (long place = -1; place >= -precision; --place) fraction.push_back(digitAt(place));
 
