@@ -56,6 +56,14 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The copyright file's first line names the machine-readable format it is
+# written in, by that format's address: taken as it stands from dpkg's own
+# copyright file on this machine, which is written in the same format.
+file(STRINGS /usr/share/doc/dpkg/copyright debian_copyright_format REGEX "^Format: .*copyright-format/1\\.0" LIMIT_COUNT 1)
+if(NOT debian_copyright_format)
+  message(FATAL_ERROR "/usr/share/doc/dpkg/copyright names no copyright format: the package's copyright needs it")
+endif()
+configure_file(${debian_dir}/copyright.in ${compressed_dir}/copyright @ONLY)
 # The Debian-only files, copyright and changelog, go into the package alone.
 configure_file(${debian_dir}/doc_files.cmake.in ${PROJECT_BINARY_DIR}/packaging/debian_doc_files.cmake @ONLY)
 set(CPACK_INSTALL_SCRIPTS ${PROJECT_BINARY_DIR}/packaging/debian_doc_files.cmake)
