@@ -24,24 +24,62 @@ inline Needle DrawNeedle(Random& random, const RunState& run, const PlottedDropG
   return n;
 }
 
-inline void CountNeedle(RunState& run, const Needle& n, const PlottedDropGeometry& g) {
+inline int32_t Crossings(const Needle& n, const PlottedDropGeometry& g, int32_t spacing) {
+  return NeedleCrossings(n.Y, n.H, g.HalfSpacing, g.HalfLength, spacing);
+}
+
+inline void CountNeedle(RunState& run, const Needle& n, int32_t crossings) {
   run.ColDrops[n.Col] += 1;
-  const int32_t k = NeedleCrossings(n.Y, n.H, g.HalfSpacing, g.HalfLength, run.Spacing);
-  run.Crossings += k;
-  run.ColCrossings[n.Col] += k;
+  run.Crossings += crossings;
+  run.ColCrossings[n.Col] += crossings;
 }
 
 // The two further draws of a plotted needle, the column x and the row r, and
-// its line through the rounded centre row.
-inline NeedleLine PlotLine(Random& random, const Needle& n, const PlottedDropGeometry& g) {
+// its line, drawn where it was counted (see PlottedNeedleRows).
+inline NeedleLine PlotLine(Random& random, const Needle& n, const PlottedDropGeometry& g, int32_t spacing,
+                           int32_t crossings) {
   const double x = static_cast<double>(random.NextInt(static_cast<uint32_t>(g.Width - 2)) + 1);
   const auto r = static_cast<int32_t>(random.NextInt(static_cast<uint32_t>(g.Height)));
-  const double yc = std::nearbyint(r + n.Y - g.HalfSpacing);
+  const NeedleRows rows = PlottedNeedleRows(r, n.Y, n.H, g.Height, spacing, crossings);
   const double dx = g.HalfLength * std::cos(n.Theta);
-  return {static_cast<int32_t>(x + dx), static_cast<int32_t>(yc - n.H), static_cast<int32_t>(x - dx),
-          static_cast<int32_t>(yc + n.H)};
+  // Moved in from the sides so that the whole needle is on the picture: a
+  // needle cut off at a side could cross its line out of sight.
+  const double reach = std::ceil(std::abs(dx));
+  const double centre = reach <= g.Width - 1 - reach ? std::clamp(x, reach, g.Width - 1 - reach) : x;
+  return {static_cast<int32_t>(centre + dx), rows.Top, static_cast<int32_t>(centre - dx), rows.Bottom};
 }
 }  // namespace
+
+NeedleRows PlottedNeedleRows(int32_t r, double y, double h, int32_t height, int32_t spacing, int32_t crossings) {
+  const int32_t lines = height / spacing;
+  // The line nearest to row r, and the side of it that r lies on.
+  int32_t line = (r + spacing / 2) / spacing;
+  bool below = r >= line * spacing;
+  if (line < 1) line = 1, below = false;
+  if (line > lines) line = lines, below = true;
+  // A needle that reaches the line beyond the near one is put on the side
+  // where that line is drawn: above the first line it would reach row 0,
+  // below the last one a row past the grid.
+  if (crossings >= 2) {
+    const int32_t far = below ? line + 1 : line - 1;
+    if (far < 1 || far > lines) below = !below;
+  }
+  const int32_t near = line * spacing;
+  // The needle's ends measured from the near line towards the centre (u) and
+  // past the far line (o), by the same subtractions the crossing rules
+  // compare: the near line is crossed when u < 0, the far one when o > 0.
+  // Each end's row is the nearest whole row on the side that keeps those
+  // signs: u < 0 exactly when floor(u) + 1 <= 0, o > 0 exactly when
+  // ceil(o) - 1 >= 0, so a needle that just touches a line stops short of it.
+  const double u = y - h;
+  const double o = h - (spacing - y);
+  const auto nearEnd = static_cast<int32_t>(std::floor(u)) + 1;
+  // A needle shorter than a row between the lines keeps one row, its near
+  // end's, which lies off both lines.
+  const auto farEnd = std::max(nearEnd, spacing + static_cast<int32_t>(std::ceil(o)) - 1);
+  if (below) return {near + nearEnd, near + farEnd};
+  return {near - farEnd, near - nearEnd};
+}
 
 std::vector<int32_t> GridRows(int32_t height, int32_t spacing) {
   std::vector<int32_t> rows;
@@ -53,7 +91,10 @@ std::vector<int32_t> GridRows(int32_t height, int32_t spacing) {
 
 void CountPlottedNeedles(RunState& run, Random& random, const PlottedDropGeometry& geometry, int32_t first,
                          int32_t last) {
-  for (int32_t j = first; j < last; ++j) CountNeedle(run, DrawNeedle(random, run, geometry), geometry);
+  for (int32_t j = first; j < last; ++j) {
+    const Needle n = DrawNeedle(random, run, geometry);
+    CountNeedle(run, n, Crossings(n, geometry, run.Spacing));
+  }
 }
 
 namespace {
@@ -126,9 +167,10 @@ void PlottedNeedleLoop(RunState& run, Random& random, PlottedDropHost& host, con
   const int32_t plotted = std::min(count, kPlottedNeedles);
   for (int32_t j = 0; j < plotted; ++j) {
     const Needle n = DrawNeedle(random, run, geometry);
-    host.DrawNeedle(PlotLine(random, n, geometry));
+    const int32_t crossings = Crossings(n, geometry, run.Spacing);
+    host.DrawNeedle(PlotLine(random, n, geometry, run.Spacing, crossings));
     host.ShowSummary(j);
-    CountNeedle(run, n, geometry);
+    CountNeedle(run, n, crossings);
     if ((j & kYieldMask) == 0 && !yieldAfter(j)) return;
   }
 

@@ -15,7 +15,7 @@
 
 namespace buffon {
 
-// A needle's line, from (X1, Y1) to (X2, Y2), the end point not drawn.
+// A needle's line, from (X1, Y1) to (X2, Y2), both end points drawn.
 struct NeedleLine {
   int32_t X1, Y1, X2, Y2;
   bool operator==(const NeedleLine&) const = default;
@@ -64,6 +64,23 @@ inline int32_t NeedleCrossings(double y, double h, double hs, double hl, int32_t
   if (spacing < hl && spacing < h - y) count += static_cast<int32_t>((h - y) / spacing);
   return count;
 }
+
+// The top and bottom pixel rows of a plotted needle, both drawn.
+struct NeedleRows {
+  int32_t Top, Bottom;
+  bool operator==(const NeedleRows&) const = default;
+};
+
+// Where a plotted needle is drawn across the lines, so that the picture
+// shows what was counted: its centre lies at distance y from the grid line
+// nearest to row r, on r's side of it, and its ends at h above and below the
+// centre. The grid lines its rows reach are then exactly the crossings it was
+// counted with. The lines are those of GridRows(height, spacing): r above the
+// first line or below the last one takes that line, and a needle counted
+// crossing the line beyond the near one is put on the side where that line is
+// drawn. With fewer than two lines drawn, a needle crossing two cannot be
+// shown; one of its lines is missing from the picture.
+NeedleRows PlottedNeedleRows(int32_t r, double y, double h, int32_t height, int32_t spacing, int32_t crossings);
 
 // Pi as the needle loops compute with it, a double.
 inline constexpr double kPi = 3.14159265358979323846;

@@ -18,7 +18,11 @@ void TCanvas::FillRect(int left, int top, int right, int bottom) {
 
 // Bresenham's line, pixel by pixel, stopping before the end point; a wider
 // pen puts a square of its width, centred on each pixel of the line.
-void TCanvas::LineTo(int x, int y) {
+void TCanvas::LineTo(int x, int y) { Line(x, y, false); }
+
+void TCanvas::LineToEnd(int x, int y) { Line(x, y, true); }
+
+void TCanvas::Line(int x, int y, bool withEnd) {
   const int x0 = penX_, y0 = penY_;
   penX_ = x, penY_ = y;
   const QRgb rgb = penColor_.rgb();
@@ -39,6 +43,7 @@ void TCanvas::LineTo(int x, int y) {
     if (e2 >= dy) err += dy, px += sx;
     if (e2 <= dx) err += dx, py += sy;
   }
+  if (withEnd) plot(x, y);
   Touch(QRect(QPoint(std::min(x0, x), std::min(y0, y)), QPoint(std::max(x0, x), std::max(y0, y)))
             .adjusted(-before, -before, size - before - 1, size - before - 1));
 }

@@ -27,6 +27,8 @@ class TCanvas {
   void MoveTo(int x, int y) { penX_ = x, penY_ = y; }
   // A line from the pen position to (x, y), the end point not drawn; the pen moves there.
   void LineTo(int x, int y);
+  // The same line with its end point drawn too.
+  void LineToEnd(int x, int y);
   // Filled with the brush over left..right-1, top..bottom-1, outlined with the pen.
   void Rectangle(int left, int top, int right, int bottom);
 
@@ -34,6 +36,7 @@ class TCanvas {
   QRect TakeDirty();
 
  private:
+  void Line(int x, int y, bool withEnd);
   void Touch(const QRect& r) { dirty_ |= r.intersected(image_.rect()); }
 
   QImage image_;

@@ -371,7 +371,8 @@ void TForm1::DrawDistribution(ChartVariant variant) {
 void TForm1::DrawNeedle(const NeedleLine& line) {
   TCanvas& canvas = Image1->Canvas();
   canvas.MoveTo(line.X1, line.Y1);
-  canvas.LineTo(line.X2, line.Y2);
+  // Both ends drawn: a needle's last row may be the grid line it crosses.
+  canvas.LineToEnd(line.X2, line.Y2);
   Image1->MarkDrawn();
 }
 

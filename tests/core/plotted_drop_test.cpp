@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <numeric>
@@ -17,7 +18,10 @@ class RecordingHost : public PlottedDropHost {
  public:
   explicit RecordingHost(const RunState& run, int stopAtYield = -1) : run_(run), stopAtYield_(stopAtYield) {}
 
-  void DrawNeedle(const NeedleLine& line) override { lines.push_back(line); }
+  void DrawNeedle(const NeedleLine& line) override {
+    lines.push_back(line);
+    crossingsBefore.push_back(run_.Crossings);
+  }
   void ShowSummary(int32_t n) override { summaries.push_back(n); }
   bool YieldAndCheckStop() override {
     // The needles counted when the loop yields.
@@ -25,7 +29,18 @@ class RecordingHost : public PlottedDropHost {
     return static_cast<int>(yields.size()) - 1 == stopAtYield_;
   }
 
+  // The crossings each plotted needle was counted with.
+  std::vector<int32_t> NeedleCrossings() const {
+    std::vector<int32_t> counted;
+    for (size_t j = 0; j < crossingsBefore.size(); ++j) {
+      const int32_t after = j + 1 < crossingsBefore.size() ? crossingsBefore[j + 1] : run_.Crossings;
+      counted.push_back(after - crossingsBefore[j]);
+    }
+    return counted;
+  }
+
   std::vector<NeedleLine> lines;
+  std::vector<int32_t> crossingsBefore;  // the run's crossings as each needle is drawn
   std::vector<int32_t> summaries;
   std::vector<int64_t> yields;
 
@@ -130,10 +145,84 @@ TEST(PlottedDropTest, PlottedNeedlesHaveTheirLengthAndLieOnTheImage) {
     EXPECT_GE(centreX, 0.5);
     EXPECT_LE(centreX, kWidth - 2 + 0.5);
     EXPECT_GE(centreY, -geometry.HalfSpacing - 1);
-    EXPECT_LE(centreY, geometry.Height + 1);
+    EXPECT_LE(centreY, geometry.Height + geometry.HalfSpacing);
     // Horizontal extent from the cosine, vertical from the column's sine: about the needle's length.
     EXPECT_NEAR(std::hypot(l.X2 - l.X1, l.Y2 - l.Y1), 20.0, 2.9);
   }
+}
+
+// The grid lines whose rows a needle's pixels reach or pass, both ends drawn.
+int32_t DrawnLinesPassed(const NeedleLine& line, const std::vector<int32_t>& grid) {
+  const int32_t top = std::min(line.Y1, line.Y2), bottom = std::max(line.Y1, line.Y2);
+  int32_t passed = 0;
+  for (const int32_t row : grid) passed += row >= top && row <= bottom;
+  return passed;
+}
+
+// The picture shows what was counted: every plotted needle passes as many
+// drawn grid lines as it was counted crossing, for short needles, needles as
+// long as the spacing and twice as long, odd spacings and the widest one.
+TEST(PlottedDropTest, EveryPlottedNeedlePassesTheLinesItWasCountedCrossing) {
+  const struct {
+    int32_t spacing, length;
+  } shapes[] = {{20, 20}, {20, 10}, {10, 20}, {50, 5}, {5, 10}, {5, 5}, {25, 50}, {49, 50}, {13, 26}};
+  for (const auto& shape : shapes) {
+    int64_t needles = 0, byCrossings[3] = {0, 0, 0};
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      Drop drop;
+      drop.seed = seed * 2654435761u;
+      const auto geometry = drop.Prepare(1000, shape.spacing, shape.length);
+      RecordingHost host(drop.run);
+      PlottedNeedleLoop(drop.run, drop.random, host, geometry);
+      const auto grid = GridRows(geometry.Height, shape.spacing);
+      const auto counted = host.NeedleCrossings();
+      ASSERT_EQ(counted.size(), 1000u);
+      for (size_t j = 0; j < counted.size(); ++j) {
+        ASSERT_EQ(DrawnLinesPassed(host.lines[j], grid), counted[j])
+            << "spacing " << shape.spacing << " length " << shape.length << " seed " << drop.seed << " needle " << j
+            << " rows " << host.lines[j].Y1 << ".." << host.lines[j].Y2;
+        // The whole needle on the picture, none of it cut off at a side.
+        for (const int32_t x : {host.lines[j].X1, host.lines[j].X2}) ASSERT_TRUE(x >= 0 && x < kWidth) << x;
+        ++byCrossings[std::clamp(counted[j], 0, 2)];
+      }
+      needles += 1000;
+    }
+    // Every kind of needle the shape allows was met.
+    EXPECT_GT(byCrossings[0], 0) << shape.spacing << "/" << shape.length;
+    EXPECT_GT(byCrossings[1], 0) << shape.spacing << "/" << shape.length;
+    if (shape.length > shape.spacing) {
+      EXPECT_GT(byCrossings[2], 0) << shape.spacing << "/" << shape.length;
+    }
+    EXPECT_EQ(byCrossings[0] + byCrossings[1] + byCrossings[2], needles);
+  }
+}
+
+// The rows by hand: the near line at distance y, the ends a whole row short
+// of a line they only touch, and the edges of the grid.
+TEST(PlottedDropTest, PlottedNeedleRowsAtLinesAndEdges) {
+  const struct {
+    const char* what;
+    int32_t r;
+    double y, h;
+    int32_t crossings;
+    NeedleRows rows;
+  } cases[] = {
+      // Spacing 20 on the trimmed 312 rows: lines at 20 ... 300.
+      {"below line 40, crossing it", 45, 3.0, 5.5, 1, {38, 48}},
+      {"above line 40, crossing it", 35, 3.0, 5.5, 1, {32, 42}},
+      {"h = y touches the line, stops a row short", 45, 3.0, 3.0, 0, {41, 45}},
+      {"h just above y reaches the line", 45, 3.0, std::nextafter(3.0, 4.0), 1, {40, 45}},
+      {"above row 20 takes line 20 from above", 2, 4.0, 2.0, 0, {15, 17}},
+      {"below row 300 takes line 300 from below", 311, 4.0, 6.0, 1, {299, 309}},
+      {"column 0 keeps one row off the lines", 25, 0.0, 0.0, 0, {21, 21}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlottedNeedleRows(c.r, c.y, c.h, 312, 20, c.crossings), c.rows) << c.what;
+
+  // Spacing 10, a needle of 20 reaching the far line: above line 10 its far
+  // line would be row 0, below line 310 row 320, so it is put on the other
+  // side, across lines 10 and 20, or 300 and 310.
+  EXPECT_EQ(PlottedNeedleRows(1, 2.0, 9.5, 312, 10, 2), (NeedleRows{3, 21}));
+  EXPECT_EQ(PlottedNeedleRows(311, 2.0, 9.5, 312, 10, 2), (NeedleRows{299, 317}));
 }
 
 TEST(PlottedDropTest, YieldsComeAtNeedleZeroAndEvery2To20) {

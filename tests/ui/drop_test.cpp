@@ -7,12 +7,15 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <numeric>
 
 #include "report/checked_math.h"
 #include "report/summary.h"
+#include "sim/random.h"
 #include "tests/ui/pixels.h"
 #include "tests/ui/test_classes.h"
+#include "ui/canvas.h"
 #include "ui/form1.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -25,6 +28,59 @@ namespace {
 constexpr QRgb kBlue = 0xFF0000FF, kBlack = 0xFF000000;
 
 int64_t Sum(const std::vector<int32_t>& v) { return std::accumulate(v.begin(), v.end(), int64_t{0}); }
+
+// The same drop again, away from the window: each needle drawn as the window
+// draws it, alone on a canvas of its own and all together over the grid, with
+// the crossings it was counted with.
+class ReplayHost : public PlottedDropHost {
+ public:
+  ReplayHost(const RunState& run, QSize size, const std::vector<int32_t>& grid)
+      : run_(run), size_(size), grid_(grid), picture_(size) {
+    picture_.SetPenColor(Qt::blue);
+    for (const int32_t row : grid) {
+      picture_.MoveTo(0, row);
+      picture_.LineTo(size.width(), row);
+    }
+    picture_.SetPenColor(Qt::black);
+  }
+
+  void DrawNeedle(const NeedleLine& line) override {
+    crossingsBefore_.push_back(run_.Crossings);
+    TCanvas alone(size_);
+    for (TCanvas* canvas : {&alone, &picture_}) {
+      canvas->MoveTo(line.X1, line.Y1);
+      canvas->LineToEnd(line.X2, line.Y2);
+    }
+    // The grid rows between the needle's highest and lowest black pixel.
+    int top = size_.height(), bottom = -1;
+    for (int y = 0; y < size_.height(); ++y)
+      for (int x = 0; x < size_.width(); ++x)
+        if (alone.Image().pixel(x, y) == kBlack) top = std::min(top, y), bottom = std::max(bottom, y);
+    linesPassed_.push_back(static_cast<int32_t>(
+        std::count_if(grid_.begin(), grid_.end(), [&](int32_t row) { return row >= top && row <= bottom; })));
+  }
+  void ShowSummary(int32_t) override {}
+  bool YieldAndCheckStop() override { return false; }
+
+  // Needles whose pixels pass other grid lines than they were counted crossing.
+  int Disagreeing() const {
+    int disagreeing = 0;
+    for (size_t j = 0; j < linesPassed_.size(); ++j) {
+      const int32_t after = j + 1 < crossingsBefore_.size() ? crossingsBefore_[j + 1] : run_.Crossings;
+      disagreeing += linesPassed_[j] != after - crossingsBefore_[j];
+    }
+    return disagreeing;
+  }
+  size_t Needles() const { return linesPassed_.size(); }
+  const QImage& Picture() const { return picture_.Image(); }
+
+ private:
+  const RunState& run_;
+  QSize size_;
+  std::vector<int32_t> grid_;
+  TCanvas picture_;
+  std::vector<int32_t> crossingsBefore_, linesPassed_;
+};
 
 class DropTest : public QObject {
   Q_OBJECT
@@ -75,6 +131,39 @@ class DropTest : public QObject {
     QVERIFY(Child<QWidget>("StopBtn")->isHidden());
     QCOMPARE(Child<QWidget>("Image1")->height(), 313);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+  }
+
+  // What the class counts in the picture is what the program counted: the
+  // window's picture is the grid with the needles of the same drop replayed,
+  // and each of them, drawn alone, passes the grid lines it was counted crossing.
+  void eachNeedleIsDrawnWhereItWasCounted() {
+    const struct { int spacing, length; } shapes[] = {{20, 20}, {10, 20}, {50, 5}, {13, 26}};
+    for (const auto& shape : shapes) {
+      Child<TSpinEdit>("SpacingEdt")->SetValue(shape.spacing);
+      Child<TSpinEdit>("NeedleEdt")->SetValue(shape.length);
+      Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
+      const uint32_t seed = 20261224u + static_cast<uint32_t>(shape.spacing);
+      ProgramRandom().State = seed;
+      Child<QPushButton>("GraphitBtn")->click();
+      const QImage& image = Child<TImage>("Image1")->Canvas().Image();
+
+      RunState run;
+      ResetRunState(run, 0, image.width());
+      run.NeedleCount = 1000;
+      run.Spacing = shape.spacing;
+      run.NeedleLength = shape.length;
+      const int height = TrimmedHeight(image.height(), 2);
+      ReplayHost host(run, image.size(), GridRows(height, shape.spacing));
+      Random random;
+      random.State = seed;
+      PlottedNeedleLoop(run, random, host, {shape.spacing / 2.0, shape.length / 2.0, image.width(), height});
+
+      const QString what = QString("spacing %1, length %2").arg(shape.spacing).arg(shape.length);
+      QCOMPARE(run.Crossings, form_->Run().Crossings);
+      QCOMPARE(host.Needles(), size_t{1000});
+      QVERIFY2(host.Picture() == image, qPrintable(what));
+      QVERIFY2(host.Disagreeing() == 0, qPrintable(QString("%1: %2 needles").arg(what).arg(host.Disagreeing())));
+    }
   }
 
   void aSecondDropStartsFromAWhiteImage() {
