@@ -43,6 +43,19 @@ class CanvasTest : public QObject {
     QVERIFY(Count(other.Image(), Qt::black) > 12);
   }
 
+  void lineToEndAddsOnlyItsEndPoint() {
+    for (const QPoint end : {QPoint(12, 3), QPoint(3, 17), QPoint(9, 9), QPoint(2, 2)}) {
+      TCanvas without(QSize(20, 20)), with(QSize(20, 20));
+      without.MoveTo(2, 2);
+      without.LineTo(end.x(), end.y());
+      with.MoveTo(2, 2);
+      with.LineToEnd(end.x(), end.y());
+      QImage expected = without.Image();
+      expected.setPixel(end, QColor(Qt::black).rgb());
+      QCOMPARE(with.Image(), expected);
+    }
+  }
+
   void rectangleIsFilledAndOutlined() {
     TCanvas canvas(QSize(20, 20));
     canvas.SetBrushColor(Qt::cyan);
