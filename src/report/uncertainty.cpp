@@ -1,5 +1,6 @@
 #include "report/uncertainty.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -36,19 +37,33 @@ std::optional<EstimateInterval> EstimateUncertainty(const RunState& run) {
   const double p = CrossingProbability(run.Crossings, run.NeedleCount, run.Spacing, run.NeedleLength);
   EstimateInterval interval;
   interval.Estimate = static_cast<double>(PiEstimate(p));
+  // The most lines one needle crosses.
+  const int64_t most = std::max<int64_t>(1, (run.NeedleLength + run.Spacing - 1) / run.Spacing);
+  const double needles = static_cast<double>(n), k = static_cast<double>(most);
   // n^2 times the variance of one needle's crossings, exact in integers; it
   // cannot be negative, since each column's share is at least c^2 / m.
   const int64_t spread = n * SumOfSquaredCrossings(run) - c * c;
-  const double variance = static_cast<double>(spread > 0 ? spread : 0) / (static_cast<double>(n) * n);
-  const double mean = static_cast<double>(c) / n;
-  interval.StandardError = interval.Estimate * std::sqrt(variance / n) / mean;
-  interval.Low = interval.Estimate - kZ95 * interval.StandardError;
-  interval.High = interval.Estimate + kZ95 * interval.StandardError;
+  const double variance = static_cast<double>(spread > 0 ? spread : 0) / (needles * needles) / (k * k);
+  const double share = static_cast<double>(c) / needles / k;
+  const double z2 = kZ95 * kZ95;
+  const double centre = (share + z2 / (2 * needles)) / (1 + z2 / needles);
+  const double half = kZ95 / (1 + z2 / needles) * std::sqrt(variance / needles + z2 / (4 * needles * needles));
+  // pi = 2 L / (K s share), so the share's upper end gives pi's lower one.
+  const double scale = 2.0 * run.NeedleLength / (k * run.Spacing);
+  interval.Low = std::min(scale / (centre + half), interval.Estimate);
+  interval.High = std::max(scale / (centre - half), interval.Estimate);
+  interval.StandardError = (interval.High - interval.Low) / (2 * kZ95);
   return interval;
 }
 
 std::string UncertaintyText(const EstimateInterval& interval, const FormatSettings& settings) {
-  return Format("95%% interval %.4f to %.4f (standard error %.4f)",
+  // Decimals that give the standard error two significant digits.
+  const double se = interval.StandardError;
+  int decimals = se > 0 ? 1 - static_cast<int>(std::floor(std::log10(se))) : 4;
+  decimals = std::clamp(decimals, 0, 18);
+  if (decimals > 0 && std::round(se * std::pow(10.0, decimals)) >= 100) --decimals;
+  const std::string number = "%." + std::to_string(decimals) + "f";
+  return Format("95%% interval " + number + " to " + number + " (standard error " + number + ")",
                 {interval.Low, interval.High, interval.StandardError}, settings);
 }
 

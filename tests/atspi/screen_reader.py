@@ -157,7 +157,7 @@ RESULT = re.compile(
     r" Estimate of Pi= 2/p= (\d+\.\d{6})$"
 )
 UNCERTAINTY = re.compile(
-    r"; 95% interval (\d+\.\d{4}) to (\d+\.\d{4}) \(standard error (\d+\.\d{4})\)$"
+    r"; 95% interval (\d+\.(\d+)) to (\d+\.(\d+)) \(standard error (0\.(0*[1-9]\d))\)$"
 )
 
 
@@ -181,13 +181,22 @@ def read_uncertainty(label, crossings, needles, estimate, bernoulli):
     check(label.description.startswith(RESULT_DESCRIPTION), f"description {label.description!r}")
     match = UNCERTAINTY.search(label.description)
     check(match, f"uncertainty in {label.description!r}")
-    low, high, se = (float(match.group(i)) for i in range(1, 4))
+    low, high, se = (float(match.group(i)) for i in (1, 3, 5))
+    places = len(match.group(6))
+    check(len(match.group(2)) == len(match.group(4)) == places, f"ends to the standard error's {places} decimals")
+    unit = 10.0**-places  # the last printed digit
     check(low < estimate < high, f"{estimate} lies in {low} to {high}")
-    check(abs((high - low) / 2 - Z95 * se) <= Z95 * 0.00005 + 0.0001, f"{low} to {high} is 1.96 x {se} each way")
+    # 2/p bends the interval: its sides differ by about 1.96 x se x (1.96 x se / estimate) each.
+    bend = Z95 * se * Z95 * se / estimate
+    check(abs((high - low) / 2 - Z95 * se) <= Z95 * unit / 2 + unit, f"{low} to {high} is 1.96 x {se} each way")
+    check(abs((high - estimate) - (estimate - low)) <= 3 * bend + 2 * unit, f"{low} to {high} is about even")
     if bernoulli:
         q = crossings / needles
         expected = estimate * math.sqrt((1 - q) / (needles * q))
-        check(abs(se - expected) <= 0.00006, f"standard error {se} is estimate x sqrt((1-q)/(nq)) = {expected}")
+        check(
+            abs(se - expected) <= unit / 2 + 0.01 * expected,
+            f"standard error {se} is estimate x sqrt((1-q)/(nq)) = {expected}",
+        )
 
 
 RUN_TIME = re.compile(r"Run time: +-?\d+\.\d{3} seconds$")

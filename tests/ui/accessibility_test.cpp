@@ -203,10 +203,12 @@ class AccessibilityTest : public QObject {
     Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
     Child<QPushButton>("GraphitBtn")->click();
     const QString tip = result->toolTip();
-    QVERIFY2(QRegularExpression(R"(^95% interval \d\.\d{4} to \d\.\d{4} \(standard error 0\.\d{4}\)$)")
-                 .match(tip)
-                 .hasMatch(),
-             qPrintable(tip));
+    // The standard error with two significant digits, the ends to its place.
+    const auto match =
+        QRegularExpression(R"(^95% interval \d\.(\d+) to \d\.(\d+) \(standard error 0\.(0*[1-9]\d)\)$)").match(tip);
+    QVERIFY2(match.hasMatch(), qPrintable(tip));
+    QCOMPARE(match.captured(1).size(), match.captured(3).size());
+    QCOMPARE(match.captured(2).size(), match.captured(3).size());
     QCOMPARE(Description(result), description + "; " + tip);
     for (const auto& [w, place] : places) QCOMPARE(w->geometry(), place);
 
