@@ -12,6 +12,7 @@ packages=(
   desktop-file-utils appstream
   clang-14 libclang-rt-14-dev
   dbus at-spi2-core python3-pyatspi
+  orca speech-dispatcher xdotool
   dpkg-dev file lintian
   "$@"
 )

@@ -20,6 +20,7 @@
 #include "report/uncertainty.h"
 #include "sim/clock.h"
 #include "sim/fast_drop.h"
+#include "ui/announcer.h"
 #include "ui/layout_properties.h"
 #include "ui/table_fonts.h"
 
@@ -54,6 +55,7 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
   // A desktop edit control keeps its text a pixel from its frame.
   for (QPlainTextEdit* memo : {Memo1, Memo2, Memo3, Memo4}) memo->document()->setDocumentMargin(1);
   ReadFormatSettings();
+  announcer_ = new TAnnouncer(this);
   SetUpAccessibility();
 
   SetTabOrder();
@@ -270,7 +272,27 @@ void TForm1::DescribeRun(bool plotted) {
   Label1->setToolTip(uncertainty);
   Label1->setAccessibleDescription(interval ? resultDescription_ + QStringLiteral("; ") + uncertainty
                                             : resultDescription_);
+  Label1->SetSpokenLine(uncertainty);
   for (TLabel* label : {Label1, TimeLbl}) label->AnnounceCaption();
+
+  // Spoken once: how the drop ended, its result, its run time, its interval.
+  QStringList spoken;
+  if (plotted && Tag != 0) {
+    spoken << QString::fromUtf8(NeedleCount == 1 ? std::string("Drop stopped after 1 needle.")
+                                                 : Format("Drop stopped after %d needles.", {NeedleCount}, settings_));
+  }
+  if (ResultText(*this, NeedleCount, settings_)) {
+    spoken << Sentences(Label1->text());
+  } else {
+    // The result text still shows the run before: say what this one found.
+    spoken << QString::fromUtf8(
+        NeedleCount == 1 ? std::string("The one needle crossed no gridline, so there is no estimate of Pi yet.")
+                         : Format("None of the %d needles crossed a gridline, so there is no estimate of Pi yet.",
+                                  {NeedleCount}, settings_));
+  }
+  spoken << Sentences(TimeLbl->text());
+  if (interval) spoken << uncertainty + QChar('.');
+  announcer_->Announce(spoken.join(QChar(' ')));
 }
 
 void TForm1::GraphitBtnClick(QObject*) {

@@ -14,6 +14,8 @@
 
 namespace buffon {
 
+class TAnnouncer;
+
 class TForm1 : public QWidget, private Ui::Form1, private RunState, private PlottedDropHost {
   Q_OBJECT
  public:
@@ -85,7 +87,8 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*));
 
   FormatSettings settings_;
-  QString resultDescription_;  // the result's accessible description before any uncertainty
+  TAnnouncer* announcer_ = nullptr;  // what a screen reader says at the end of a drop
+  QString resultDescription_;        // the result's accessible description before any uncertainty
   QUrl homePage_;
   std::function<bool(const QUrl&)> openUrl_;
   unsigned countingThreads_ = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QRect>
 #include <string>
 
 namespace buffon {
@@ -27,8 +28,22 @@ class TLabel : public QLabel {
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool on) { autoSize_ = on; }
 
+  // A last line that assistive technology reads after the caption's lines,
+  // laid out below them but never painted; empty for none.
+  void SetSpokenLine(const QString& line) { spokenLine_ = line; }
+
+  // What assistive technology reads: the caption as it shows, a line break
+  // for each carriage return, then the spoken line.
+  QString AccessibleText() const;
+  // Where character offset of that text lies, in the label's coordinates, as
+  // the label lays its text out; an empty rectangle outside the text.
+  QRect CharacterRect(int offset) const;
+  // The character at point, in the label's coordinates; -1 for none.
+  int OffsetAt(QPoint point) const;
+
  private:
   bool autoSize_ = false;
+  QString spokenLine_;
 };
 
 }  // namespace buffon

@@ -26,6 +26,7 @@ from gi.repository import GLib  # noqa: E402
 
 Z95 = 1.959963984540054
 COUNTS = ["1,000", "10,000", "100,000", "1,000,000", "10,000,000", "100,000,000"]
+HOME_LINK = "Buffon's needle: pi from needles dropped on ruled lines. Click here to visit the program's home page"
 RESULT_DESCRIPTION = "Crossings, probability and estimate of pi of the last run"
 TIME_DESCRIPTION = "Seconds the last run took"
 # Every control a user meets, by role and name; the two result labels are
@@ -36,8 +37,8 @@ CONTROLS = (
     + [
         ("spin button", "Line spacing"),
         ("spin button", "Needle length"),
-        ("push button", "Drop needles"),
-        ("push button", "Fast drop"),
+        ("push button", "Drop needles (1st 1000 plotted)"),
+        ("push button", "Fast drop (assumes needle length=spacing)"),
         ("push button", "Stop"),
         ("image", "Needle picture"),
         ("image", "Distribution chart"),
@@ -45,7 +46,7 @@ CONTROLS = (
         ("text", "About the chart"),
         ("text", "Column legend"),
         ("text", "Distribution table"),
-        ("link", "Home page"),
+        ("link", HOME_LINK),
     ]
 )
 
@@ -261,7 +262,7 @@ def main():
 
         events.clear()
         before = result.name
-        press(window.find("push button", "Fast drop"), "Press")
+        press(window.find("push button", "Fast drop (assumes needle length=spacing)"), "Press")
         wait_for("the fast drop's result", lambda: result.name != before and not showing(stop))
         crossings, estimate = read_result(result, 1000000, 2, 2)
         read_uncertainty(result, crossings, 1000000, estimate, bernoulli=True)
@@ -287,7 +288,7 @@ def main():
         press(thousand, "Toggle")
         wait_for("1,000 chosen", lambda: thousand.getState().contains(pyatspi.STATE_CHECKED), 10)
         events.clear()
-        press(window.find("push button", "Drop needles"), "Press")
+        press(window.find("push button", "Drop needles (1st 1000 plotted)"), "Press")
         wait_for("the drop of 1,000 needles", lambda: re.match(r"\d+ of 1000 lines", result.name) and not showing(stop))
         crossings, estimate = read_result(result, 1000, 7, 14)
         read_uncertainty(result, crossings, 1000, estimate, bernoulli=False)
@@ -318,7 +319,7 @@ def main():
         check(abs(float(last.group(1)) - 2 * sum_c / sum_b) <= 0.00005 + 1e-12, f"{lines[-1]!r} is 2*{sum_c}/{sum_b}")
         ok("the chart's table ends with its estimate")
 
-        link = window.find("link", "Home page")
+        link = window.find("link", HOME_LINK)
         actions = link.queryAction()
         key = actions.getKeyBinding(0)
         check(actions.getName(0) == "Press" and key, f"the link's action {actions.getName(0)!r}, key {key!r}")

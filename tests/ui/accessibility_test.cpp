@@ -139,7 +139,10 @@ class AccessibilityTest : public QObject {
     auto* link = Child<QWidget>("StaticText1");
     QAccessibleInterface* accessible = Accessible(link);
     QCOMPARE(accessible->role(), QAccessible::Link);
-    QCOMPARE(accessible->text(QAccessible::Name), QString("Home page"));
+    // Read as it shows.
+    QCOMPARE(accessible->text(QAccessible::Name),
+             QString("Buffon's needle: pi from needles dropped on ruled lines. Click here to visit the program's "
+                     "home page"));
     QAccessibleActionInterface* action = accessible->actionInterface();
     QVERIFY(action);
     QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});

@@ -1,6 +1,9 @@
 // The window used with the keyboard alone, and what it tells assistive
 // technology.
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -27,8 +30,17 @@ class KeyboardTest : public QObject {
           "StopBtn",     "CountGrp",     "SpacingEdt", "NeedleEdt", "GraphitBtn", "FastCalcBtn", "Memo1",   "Image2",
           "Label4",      "Label5",       "Label6",     "Label8",    "Label9",     "Memo2",       "Memo3",   "Memo4"}) {
       auto* w = form_->findChild<QWidget*>(name);
-      QVERIFY2(!w->accessibleName().isEmpty(), name);
-      QVERIFY2(!w->accessibleDescription().isEmpty(), name);
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+      const QString spoken = accessible->text(QAccessible::Name);
+      QVERIFY2(!spoken.isEmpty(), name);
+      QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(), name);
+      // Nothing visible is hidden by a name: a label or a button is read
+      // with all of its caption.
+      QString caption;
+      if (auto* label = qobject_cast<QLabel*>(w)) caption = label->text();
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) caption = button->text();
+      QVERIFY2(spoken.contains(caption.simplified(), Qt::CaseInsensitive),
+               qPrintable(QString("%1 reads %2, shows %3").arg(name, spoken, caption)));
     }
   }
 

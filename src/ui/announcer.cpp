@@ -1,0 +1,38 @@
+#include "ui/announcer.h"
+
+#include <QStringList>
+
+#include "ui/accessible.h"
+
+namespace buffon {
+
+TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
+  InstallAccessibleControls();
+  setObjectName(QStringLiteral("Announcer"));
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  // No pixels: the notification is for the screen reader alone.
+  setGeometry(0, 0, 0, 0);
+  hide();
+}
+
+void TAnnouncer::Announce(const QString& text) {
+  text_ = text;
+  // A screen reader presents a notification when it is shown, so each text
+  // hides the last one and shows itself.
+  hide();
+  show();
+}
+
+QString Sentences(const QString& lines) {
+  QStringList sentences;
+  for (const QString& line : QString(lines).replace(QChar('\r'), QChar('\n')).split(QChar('\n'))) {
+    QString sentence = line.simplified();
+    if (sentence.isEmpty()) continue;
+    if (sentence.back().isLetterOrNumber()) sentence += QChar('.');
+    sentences << sentence;
+  }
+  return sentences.join(QChar(' '));
+}
+
+}  // namespace buffon

@@ -1,0 +1,329 @@
+#!/usr/bin/python3
+"""A blind student uses buffon with the keyboard alone, under Orca.
+
+Started by run_orca_test.sh inside a private session bus with the
+accessibility bus on. It sets up speech-dispatcher with its generic module
+and a recorder in place of a voice, so that every utterance Orca sends ends up
+in a file, starts Orca with settings of its own and then the program, and
+presses real keys (xdotool) as a student would, checking after each step
+what Orca said: the result at start-up and after every drop, once and never
+per plotted needle, a stop with Escape, a field's value, the estimate's
+interval, the picture and the result read line by line in flat review, the
+page that a page turn shows, and the chart's table. Every wait has a deadline;
+any fault ends the run with a failure and the last utterances.
+"""
+
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+SEPARATOR = "\x1e"
+SPOKEN_RESULT = re.compile(
+    r"notification (?:(?P<stopped>Drop stopped after (?P<stopped_at>\d+) needles?\.) )?"
+    r"(?:(?P<c>\d+) of (?P<n>\d+) lines crossed gridline\. "
+    r"Probability adjusted for ratio of spacing to needle length = "
+    r"p = (?P=c)/(?P=n)\*(?P<s>\d+)/(?P<l>\d+) = (?P<p>\d+\.\d{3})\. "
+    r"Estimate of Pi= 2/p= (?P<estimate>\d+\.\d{6})\. "
+    r"|(?P<none>(?:None of the \d+ needles|The one needle) crossed (?:a|no) gridline, "
+    r"so there is no estimate of Pi yet\.) )"
+    r"Run time: (?P<time>-?\d+\.\d{3}) seconds\."
+    r"(?: (?P<interval>95% interval (?P<low>\d+\.\d+) to (?P<high>\d+\.\d+) \(standard error \d+\.\d+\))\.)?$"
+)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+
+
+class Speech:
+    """What Orca said, utterance by utterance, as the recorder wrote it."""
+
+    def __init__(self, path):
+        self.path = path
+        self.heard = 0  # utterances already looked at by wait()
+
+    def all(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as f:
+                return [u.strip() for u in f.read().split(SEPARATOR)[:-1]]
+        except FileNotFoundError:
+            return []
+
+    def mark(self):
+        return len(self.all())
+
+    def since(self, mark):
+        return self.all()[mark:]
+
+    def wait(self, what, pattern, seconds=30):
+        """The first utterance from here on that matches pattern."""
+        regex = re.compile(pattern)
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            utterances = self.all()
+            for i in range(self.heard, len(utterances)):
+                match = regex.search(utterances[i])
+                if match:
+                    self.heard = i + 1
+                    return match
+            time.sleep(0.1)
+        raise Failure(f"{what}: not said within {seconds} s")
+
+    def settle(self, seconds=1.5):
+        """Waits until Orca has said nothing new for this long."""
+        count, quiet_since = self.mark(), time.monotonic()
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = self.mark()
+            if now != count:
+                count, quiet_since = now, time.monotonic()
+            elif time.monotonic() - quiet_since >= seconds:
+                break
+        self.heard = count
+
+
+def keys(*names):
+    for name in names:
+        subprocess.run(["xdotool", "key", "--delay", "60", name], check=True)
+        time.sleep(0.35)
+
+
+def orca_key(name):
+    """A key with Orca's modifier, Insert, held."""
+    subprocess.run(["xdotool", "keydown", "Insert", "key", name, "keyup", "Insert"], check=True)
+    time.sleep(0.35)
+
+
+def set_up(work):
+    """speech-dispatcher with a recorder for a voice, and Orca's settings."""
+    home = os.path.join(work, "home")
+    config = os.path.join(work, "config")
+    modules = os.path.join(config, "speech-dispatcher", "modules")
+    for d in (home, modules, os.path.join(work, "logs"), os.path.join(work, "orca")):
+        os.makedirs(d, exist_ok=True)
+    spoken = os.path.join(work, "spoken")
+    recorder = os.path.join(work, "record.sh")
+    with open(recorder, "w") as f:
+        f.write(f"#!/bin/sh\nprintf '%s\\036' \"$1\" >>'{spoken}'\n")
+    os.chmod(recorder, 0o755)
+    with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
+        f.write(
+            f'LogLevel 4\nLogDir "{work}/logs"\n'
+            # No sound card: the server's own output goes to libao's null driver.
+            'AudioOutputMethod "libao"\n'
+            'AddModule "recorder" "sd_generic" "recorder.conf"\n'
+            'DefaultModule recorder\nLanguageDefaultModule "en" "recorder"\n'
+        )
+    with open(os.path.join(modules, "recorder.conf"), "w") as f:
+        # The module quotes the text it puts in place of $DATA.
+        f.write(f"GenericExecuteSynth \"{recorder} \\'$DATA\\'\"\n"
+                # One utterance is one record: the module splits at none of its
+                # punctuation and cuts no long text into pieces.
+                'GenericDelimiters "`"\nGenericMaxChunkLength 100000\n'
+                'GenericLanguage "en" "en" "utf-8"\nAddVoice "en" "MALE1" "recorder"\n')
+    with open(os.path.join(home, ".libao"), "w") as f:
+        f.write("default_driver=null\n")
+    settings = {
+        "general": {
+            "enableSpeech": True,
+            "speechServerFactory": "speechdispatcherfactory",
+            "keyboardLayout": 1,  # desktop: flat review on the keypad
+            "enableKeyEcho": False,
+            "enableBraille": False,
+            "enableSound": False,
+            "enableTutorialMessages": False,
+        },
+        "profiles": {"default": {"profile": ["Default", "default"], "pronunciations": {}, "keybindings": {}}},
+        "pronunciations": {},
+        "keybindings": {},
+    }
+    with open(os.path.join(work, "orca", "user-settings.conf"), "w") as f:
+        json.dump(settings, f)
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config)
+    return env, spoken
+
+
+def spoken_result(speech, what, needles, spacing, length, seconds=60):
+    """The notification of a finished drop, checked against the settings and its own arithmetic."""
+    match = speech.wait(what, r"^notification ", seconds)
+    utterance = match.string
+    result = SPOKEN_RESULT.match(utterance)
+    check(result, f"{what}: {utterance!r} is the result as the window shows it")
+    if result["c"]:
+        c, n, s, l = (int(result[k]) for k in ("c", "n", "s", "l"))
+        check((n, s, l) == (needles, spacing, length), f"{what}: {utterance!r} is for {needles}, {spacing}, {length}")
+        p = c / n * s / l
+        check(abs(float(result["p"]) - p) <= 0.0005 + 1e-12, f"{what}: p in {utterance!r}")
+        check(abs(float(result["estimate"]) - 2 / p) <= 5e-7 + 1e-12, f"{what}: the estimate in {utterance!r}")
+        check(result["interval"], f"{what}: the interval in {utterance!r}")
+        low, high = float(result["low"]), float(result["high"])
+        check(low <= float(result["estimate"]) <= high, f"{what}: the estimate lies in its interval: {utterance!r}")
+    else:
+        check(not result["interval"], f"{what}: no interval without a crossing: {utterance!r}")
+    return result
+
+
+def told_once(speech, mark, what):
+    """The drop's end was spoken once, and nothing of it per plotted needle."""
+    speech.settle()
+    said = speech.since(mark)
+    ends = [u for u in said if u.startswith("notification ")]
+    check(len(ends) == 1, f"{what}: told once, not {len(ends)} times: {ends}")
+    per_needle = [u for u in said if "lines crossed gridline" in u and not u.startswith("notification ")]
+    check(not per_needle, f"{what}: results spoken besides the notification: {per_needle}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--work", required=True)
+    args = parser.parse_args()
+
+    env, spoken_path = set_up(args.work)
+    speech = Speech(spoken_path)
+    logs = os.path.join(args.work, "logs")
+    orca = subprocess.Popen(
+        ["orca", "--replace", "-u", os.path.join(args.work, "orca"), "--debug-file", os.path.join(logs, "orca.debug")],
+        env=env,
+        stdout=open(os.path.join(logs, "orca.out"), "w"),
+        stderr=subprocess.STDOUT,
+    )
+    program = None
+    passed = 0
+
+    def ok(step):
+        nonlocal passed
+        passed += 1
+        print(f"ok - {step}", flush=True)
+
+    try:
+        speech.wait("Orca starting", r"^Screen reader on\.$", 60)
+        ok("Orca speaks through speech-dispatcher into the recorder")
+
+        mark = speech.mark()
+        program_env = dict(env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        program_env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        program = subprocess.Popen([args.program], env=program_env)
+        first = spoken_result(speech, "the start-up drop", 1000000, 20, 20)
+        check(not first["stopped"], "the start-up drop ran to its end")
+        speech.wait("the focus on the page tabs", r"^Drop needles page tab list\.$")
+        told_once(speech, mark, "the start-up drop")
+        ok(f"the start-up result is spoken once: {first.string!r}")
+
+        keys("Tab")
+        speech.wait("the needle counts", r"^1,000,000\.$")
+        keys("Tab")
+        speech.wait("the line spacing", r"^Line spacing 20 spin button\.$")
+        keys("Up")
+        speech.wait("the spacing stepped up", r"^21$")
+        keys("Down")
+        speech.wait("the spacing stepped back", r"^20$")
+        ok("the line spacing reads 20 and speaks its new values 21 and 20")
+
+        keys("Tab", "Tab")
+        speech.wait("the plotted drop's button", r"^Drop needles \(1st 1000 plotted\) push button\.$")
+        keys("Tab")
+        speech.wait("the fast drop's button", r"^Fast drop \(assumes needle length=spacing\) push button\.$")
+        ok("the buttons are read with their visible hints")
+        speech.settle()
+        mark = speech.mark()
+        keys("space")
+        fast = spoken_result(speech, "the fast drop", 1000000, 2, 2)
+        told_once(speech, mark, "the fast drop")
+        ok(f"the fast drop's result is spoken once: {fast.string!r}")
+
+        keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+        speech.wait("back at the needle counts", r"^1,000,000\.$")
+        keys("Up", "Up", "Up")
+        speech.wait("1,000 chosen", r"^1,000\.?$")
+        keys("Tab", "Tab", "Tab")
+        speech.wait("the plotted drop's button again", r"^Drop needles \(1st 1000 plotted\) push button\.$")
+        speech.settle()
+        mark = speech.mark()
+        keys("space")
+        plotted = spoken_result(speech, "the plotted drop of 1,000 needles", 1000, 20, 20)
+        told_once(speech, mark, "the plotted drop of 1,000 needles")
+        ok(f"1,000 plotted needles, the result spoken once at the end: {plotted.string!r}")
+
+        keys("shift+Tab", "shift+Tab", "shift+Tab")
+        speech.wait("the needle counts once more", r"^1,000\.$")
+        keys("Down", "Down", "Down", "Down", "Down")
+        speech.wait("100,000,000 chosen", r"^100,000,000\.?$")
+        keys("Tab", "Tab", "Tab")
+        speech.wait("the plotted drop's button a third time", r"^Drop needles \(1st 1000 plotted\) push button\.$")
+        speech.settle()
+        mark = speech.mark()
+        # Escape right behind the Space that starts the drop: STOP is taken at a yield.
+        subprocess.run(["xdotool", "key", "--delay", "60", "space", "Escape"], check=True)
+        match = speech.wait("the stopped drop", r"^notification ", 60)
+        stopped = SPOKEN_RESULT.match(match.string)
+        check(stopped and stopped["stopped"], f"the stop is said: {match.string!r}")
+        at = int(stopped["stopped_at"])
+        check(at < 100000000 and (at - 1) % 1048576 == 0, f"stopped at a yield, after {at} needles")
+        if stopped["c"]:
+            check(int(stopped["n"]) == at, f"the result is for the {at} needles dropped: {match.string!r}")
+        told_once(speech, mark, "the stopped drop")
+        ok(f"a drop of 100,000,000 stopped with Escape says so once: {match.string!r}")
+
+        # Flat review, from the top of the window down, line by line.
+        speech.settle()
+        mark = speech.mark()
+        orca_key("KP_Home")
+        for _ in range(40):
+            keys("KP_Page_Up")
+        speech.settle()
+        lines = speech.since(mark)
+        picture = [u for u in lines if re.match(r"Grid of lines 20 pixels apart with the first 1000 of \d+ needles", u)]
+        check(picture, f"the needle picture's description in flat review: {lines}")
+        if stopped["interval"]:
+            interval = [u for u in lines if stopped["interval"] in u]
+            check(interval, f"the interval {stopped['interval']!r} in flat review: {lines}")
+        if stopped["c"]:
+            p_line = [u for u in lines if re.search(r"(^| )p = \d+/\d+\*20/20 = \d\.\d{3}$", u)]
+            check(p_line, f"the result's p line read as a line of its own: {lines}")
+        note = [u for u in lines if "Note: Needle length limited to two times the line spacing" in u]
+        check(note, f"the note's own text in flat review: {lines}")
+        ok("flat review reads the picture, the note and the result line by line with its interval")
+
+        speech.settle()
+        keys("ctrl+Tab")
+        speech.wait("the page turned", r"^Show distribution chart panel\.")
+        ok("turning the page says which page is shown")
+        keys("Tab")
+        speech.wait("the table", r"^Distribution table text\.$")
+        speech.settle()
+        mark = speech.mark()
+        # To the end, then a line up and down again: Orca reads the line it comes to.
+        keys("ctrl+End", "Up", "Down")
+        speech.wait("the table's last line", r"^Estimate of Pi.*= \d+\.\d{4}\.?$")
+        ok("the table is read line by line, to its estimate")
+    except Failure as failure:
+        print(f"orca: FAILED: {failure}", file=sys.stderr)
+        print("orca: the last utterances:", file=sys.stderr)
+        for utterance in speech.all()[-25:]:
+            print(f"    {utterance!r}", file=sys.stderr)
+        return 1
+    finally:
+        for process in (program, orca):
+            if process is not None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+    print(f"orca: {passed} steps passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
