@@ -17,6 +17,7 @@
 #include <map>
 
 #include "tests/ui/test_classes.h"
+#include "ui/announcer.h"
 #include "ui/form1.h"
 #include "ui/label.h"
 #include "ui/radio_group.h"
@@ -28,6 +29,19 @@ namespace {
 QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 QString Name(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
 QString Description(QObject* object) { return Accessible(object)->text(QAccessible::Description); }
+
+// Counts the times a widget is shown.
+class ShowCounter : public QObject {
+ public:
+  ShowCounter(QWidget* widget, int& shown) : shown_(shown) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    shown_ += event->type() == QEvent::Show;
+    return false;
+  }
+
+ private:
+  int& shown_;
+};
 
 class AccessibilityTest : public QObject {
   Q_OBJECT
@@ -231,6 +245,144 @@ class AccessibilityTest : public QObject {
     QCOMPARE(result->Caption(), caption);
     QCOMPARE(result->toolTip(), QString());
     QCOMPARE(Description(result), description);
+  }
+
+  // The end of every drop is told once, as a notification that a screen
+  // reader speaks when it is shown: at start-up, after each drop and after a
+  // stop, never for a plotted needle; a stop before any crossing says so.
+  void everyDropEndIsAnnouncedOnce() {
+    auto* announcer = form_->findChild<TAnnouncer*>("Announcer");
+    QVERIFY(announcer);
+    QCOMPARE(Accessible(announcer)->role(), QAccessible::Notification);
+    QCOMPARE(announcer->size(), QSize(0, 0));
+    QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
+    // Each time it is shown, the bridge tells the screen reader.
+    int shown = 0;
+    ShowCounter counter(announcer, shown);
+    auto* result = Child<TLabel>("Label1");
+    // What is said of a finished run: its result's lines as sentences, the
+    // run time and the interval.
+    const auto expected = [&] {
+      const QStringList lines = result->Caption().split('\r');
+      // The second line ends in "=", which the third continues.
+      return lines[0].simplified() + ". " + lines[1].simplified() + ' ' + lines[2].simplified() + ". " +
+             lines[3].simplified() + ". " + Child<TLabel>("TimeLbl")->text().simplified() + ". " + result->toolTip() +
+             '.';
+    };
+
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QTRY_VERIFY(form_->Activated());
+    QTRY_COMPARE(shown, 1);
+    QVERIFY2(announcer->Text().startsWith(QString("%1 of 1000000 lines crossed gridline. Probability adjusted for "
+                                                  "ratio of spacing to needle length = p = %1/1000000*20/20 = ")
+                                              .arg(form_->Run().Crossings)),
+             qPrintable(announcer->Text()));
+    QCOMPARE(announcer->Text(), expected());
+
+    const struct {
+      const char* what;
+      int item;
+      const char* button;
+      bool stopAtSecondYield;
+      const char* before;  // what comes before the result
+    } cases[] = {
+        {"1000 plotted needles", 0, "GraphitBtn", false, ""},
+        {"a fast drop", 3, "FastCalcBtn", false, ""},
+        {"a plotted drop stopped at its second yield", 4, "GraphitBtn", true, "Drop stopped after 1048577 needles. "},
+    };
+    for (const auto& c : cases) {
+      Child<TRadioGroup>("CountGrp")->SetItemIndex(c.item);
+      int yields = 0;
+      QTimer atYield;
+      atYield.setInterval(0);
+      connect(&atYield, &QTimer::timeout, this, [&] {
+        if (++yields == 2 && c.stopAtSecondYield) Child<QPushButton>("StopBtn")->click();
+      });
+      atYield.start();
+      shown = 0;
+      Child<QPushButton>(c.button)->click();
+      atYield.stop();
+      QVERIFY2(shown == 1, qPrintable(QString("%1: told %2 times").arg(c.what).arg(shown)));
+      QCOMPARE(announcer->Text(), c.before + expected());
+    }
+
+    // Stopped at the first needle, which missed: the result still shows the
+    // run before, so what this one found is said in words.
+    Child<TSpinEdit>("SpacingEdt")->SetValue(50);
+    Child<TSpinEdit>("NeedleEdt")->SetValue(5);
+    for (int attempt = 0; attempt < 50 && form_->Run().Crossings != 0; ++attempt) {
+      QTimer::singleShot(0, form_.get(), [this] { Child<QPushButton>("StopBtn")->click(); });
+      shown = 0;
+      Child<QPushButton>("GraphitBtn")->click();
+    }
+    QCOMPARE(form_->Run().Crossings, 0);
+    QCOMPARE(shown, 1);
+    QVERIFY2(QRegularExpression(R"(^Drop stopped after 1 needle\. The one needle crossed no gridline, so there is no )"
+                                R"(estimate of Pi yet\. Run time: +\d+\.\d{3} seconds\.$)")
+                 .match(announcer->Text())
+                 .hasMatch(),
+             qPrintable(announcer->Text()));
+  }
+
+  // The result, the run time and the pictures read as text, line by line
+  // and word by word, where they show: the result with its interval as a
+  // last line below its others, the pictures with what they show.
+  void resultAndPicturesReadAsText() {
+    Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
+    Child<QPushButton>("GraphitBtn")->click();
+    auto* result = Child<TLabel>("Label1");
+    QAccessibleTextInterface* text = Accessible(result)->textInterface();
+    QVERIFY(text);
+    const QString all = text->text(0, text->characterCount());
+    const QStringList lines = all.split('\n');
+    QCOMPARE(lines.mid(0, 4), result->Caption().split('\r'));
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[4], result->toolTip());
+    QVERIFY(lines[4].startsWith("95% interval "));
+
+    int start = -1, end = -1;
+    const int pLine = static_cast<int>(all.indexOf("p = "));
+    QCOMPARE(text->textAtOffset(pLine + 5, QAccessible::LineBoundary, &start, &end).trimmed(), lines[2]);
+    QCOMPARE(start, pLine);
+    QCOMPARE(text->textAtOffset(1, QAccessible::WordBoundary, &start, &end), QString::number(form_->Run().Crossings));
+
+    // Each line below the one before, every character within the label, and
+    // the character at a character's centre is that character.
+    const QRect label(result->mapToGlobal(QPoint(0, 0)), result->size());
+    int lineStart = 0, lastTop = -1;
+    for (const QString& line : lines) {
+      const QRect first = text->characterRect(lineStart);
+      QVERIFY2(first.top() > lastTop, qPrintable(line));
+      lastTop = first.top();
+      for (int i = lineStart; i < lineStart + line.size(); ++i) {
+        const QRect r = text->characterRect(i);
+        QVERIFY2(label.contains(r), qPrintable(QString("%1 at %2").arg(line).arg(i - lineStart)));
+        if (!all[i].isSpace()) QCOMPARE(text->offsetAtPoint(r.center()), i);
+      }
+      lineStart += static_cast<int>(line.size()) + 1;
+    }
+    QCOMPARE(text->characterRect(static_cast<int>(all.size())), QRect());
+
+    QAccessibleTextInterface* runTime = Accessible(Child<TLabel>("TimeLbl"))->textInterface();
+    QVERIFY(runTime);
+    QCOMPARE(runTime->text(0, runTime->characterCount()), Child<TLabel>("TimeLbl")->text());
+
+    auto* needles = Child<QWidget>("Image1");
+    QAccessibleTextInterface* picture = Accessible(needles)->textInterface();
+    QVERIFY(picture);
+    QCOMPARE(picture->text(0, picture->characterCount()), needles->accessibleDescription());
+    QCOMPARE(picture->characterRect(0), QRect(needles->mapToGlobal(QPoint(0, 0)), needles->size()));
+  }
+
+  // Each page is a panel named by its tab, so that a screen reader says
+  // which page the focus comes to.
+  void pagesAreNamedPanels() {
+    for (const auto& [page, name] :
+         {std::pair{"TabSheet1", "Drop needles"}, {"TabSheet2", "Show distribution chart"}}) {
+      QCOMPARE(Accessible(Child<QWidget>(page))->role(), QAccessible::Pane);
+      QCOMPARE(Name(Child<QWidget>(page)), QString(name));
+    }
   }
 
   // A screen reader reads no blank at either end of a name; the captions keep theirs.
