@@ -11,10 +11,15 @@ home_page=$2
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3  # Debian's, which has pyatspi
 
-fail() {
-  echo "atspi: FAILED: $*" >&2
-  exit 1
+work=$(mktemp -d)
+test_name=atspi
+. "$here/../accessible_session.sh"
+cleanup() {
+  stop_xvfb
+  rm -rf "$work"
 }
+trap cleanup EXIT
+
 for tool in Xvfb dbus-run-session dbus-send timeout; do
   command -v "$tool" >/dev/null || fail "$tool is missing; scripts/install-deps.sh installs it"
 done
@@ -23,47 +28,20 @@ done
   fail "pyatspi (python3-pyatspi) is missing"
 [ -x "$program" ] || fail "no program at $program"
 
-work=$(mktemp -d)
-xvfb=
-cleanup() {
-  if [ -n "$xvfb" ]; then
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # The stand-in browser: the program opens web addresses with xdg-open from
 # PATH (BROWSER where that is missing); this one writes down what it was given.
-mkdir "$work/bin" "$work/runtime"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
+mkdir "$work/bin"
 cat >"$work/bin/xdg-open" <<'STUB'
 #!/bin/sh
 printf '%s\n' "$*" >"$BUFFON_TEST_OPENED.part" && mv "$BUFFON_TEST_OPENED.part" "$BUFFON_TEST_OPENED"
 STUB
 chmod +x "$work/bin/xdg-open"
 
-# Xvfb picks a free display and writes its number when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display within 10 s"
-display=:$(head -n 1 "$work/display")
+start_xvfb
 
-# Inside the private session: turn the screen reader on, as a screen reader
-# does when it starts, which also starts the accessibility bus; then the client.
-if ! DISPLAY=$display timeout --kill-after=10 240 dbus-run-session -- bash -c '
-  set -euo pipefail
-  timeout 20 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true \
-    >/dev/null || { echo "atspi: FAILED: the accessibility bus (org.a11y.Bus) is not there" >&2; exit 1; }
-  exec "$@"' bash \
+# Inside the private session, the screen reader flag on as a screen reader
+# sets it when it starts: the client.
+if ! in_accessible_session ScreenReaderEnabled 240 \
   env PATH="$work/bin:$PATH" BROWSER="$work/bin/xdg-open" BUFFON_TEST_OPENED="$work/opened" \
   "$python" "$here/screen_reader.py" --program "$program" --home-page "$home_page" --opened "$work/opened"; then
   fail "the screen reader's client failed or ran out of time"
