@@ -64,6 +64,7 @@ class LabelAccessible : public ReadOnlyText {
  public:
   explicit LabelAccessible(TLabel* label) : ReadOnlyText(label, QAccessible::StaticText) {}
 
+  using ReadOnlyText::text;
   QString text(QAccessible::Text t) const override {
     const QString text = QAccessibleWidget::text(t);
     return t == QAccessible::Name && text.isEmpty() ? Label()->text().simplified() : text;
