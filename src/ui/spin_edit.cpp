@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QStyleOptionSpinBox>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace buffon {
@@ -14,7 +15,8 @@ namespace buffon {
 TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
   setButtonSymbols(QAbstractSpinBox::UpDownArrows);
   setAccelerated(false);
-  // A paste inserts any text whole, however long.
+  // A paste is inserted whole, however long, and then cleaned and bounded by
+  // validate: a length limit would cut a long paste before it is cleaned.
   lineEdit()->setMaxLength(std::numeric_limits<int>::max());
   // The line edit reports a paste over the same text as a change; it is none.
   connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -41,6 +43,51 @@ void TSpinEdit::SetValue(int64_t value) {
   const QString text = QString::number(value);
   if (text == Text()) return;
   lineEdit()->setText(text);  // raises Change before returning
+}
+
+void TSpinEdit::SetRealValue(double value) {
+  if (std::isnan(value)) return;
+  const double low = std::min(minValue_, maxValue_), high = std::max(minValue_, maxValue_);
+  SetValue(static_cast<int64_t>(std::nearbyint(std::clamp(value, low, high))));
+}
+
+QString CleanSpinText(const QString& text) {
+  QString cleaned;
+  cleaned.reserve(std::min<qsizetype>(text.size(), 4 * TSpinEdit::kMaxTextLength));
+  for (const char32_t c : text.toUcs4()) {
+    if (QChar::category(c) == QChar::Other_Format) continue;
+    if (QChar::category(c) == QChar::Number_DecimalDigit) {
+      cleaned += QChar(u'0' + QChar::digitValue(c));
+    } else if (QChar::requiresSurrogates(c)) {
+      cleaned += QChar(QChar::highSurrogate(c));
+      cleaned += QChar(QChar::lowSurrogate(c));
+    } else {
+      cleaned += QChar(static_cast<char16_t>(c));
+    }
+  }
+  cleaned = cleaned.trimmed();
+  const qsizetype excess = cleaned.size() - TSpinEdit::kMaxTextLength;
+  if (excess > 0) {
+    // Zeros in front of a number change nothing: those go first, down to one digit.
+    const qsizetype first = !cleaned.isEmpty() && (cleaned[0] == u'+' || cleaned[0] == u'-') ? 1 : 0;
+    qsizetype zeros = 0;
+    while (first + zeros + 1 < cleaned.size() && cleaned[first + zeros] == u'0') ++zeros;
+    cleaned.remove(first, std::min(zeros, excess));
+  }
+  if (cleaned.size() > TSpinEdit::kMaxTextLength) {
+    cleaned.truncate(TSpinEdit::kMaxTextLength);
+    if (cleaned.back().isHighSurrogate()) cleaned.chop(1);
+  }
+  return cleaned;
+}
+
+QValidator::State TSpinEdit::validate(QString& input, int& pos) const {
+  const QString cleaned = CleanSpinText(input);
+  if (cleaned != input) {
+    input = cleaned;
+    pos = std::min(pos, static_cast<int>(cleaned.size()));
+  }
+  return QValidator::Acceptable;
 }
 
 void TSpinEdit::stepBy(int steps) { SetValue(static_cast<int64_t>(Value()) + steps); }

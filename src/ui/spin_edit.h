@@ -19,15 +19,24 @@ inline std::optional<int32_t> ParseSpinText(const QString& text) {
       std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
 }
 
+// Text put into a spin edit as a person means it: the blanks and line ends
+// around it and the invisible format characters within it dropped, the
+// decimal digits of every script as ASCII digits, and at most
+// TSpinEdit::kMaxTextLength characters, a number's leading zeros shortened
+// before anything is cut. Typed text, which the key filter keeps to ASCII
+// digits and signs, comes out as it went in.
+QString CleanSpinText(const QString& text);
+
 class TSpinEdit : public QAbstractSpinBox {
   Q_OBJECT
   Q_PROPERTY(int MinValue READ MinValue WRITE SetMinValue)
   Q_PROPERTY(int MaxValue READ MaxValue WRITE SetMaxValue)
   Q_PROPERTY(int Value READ Value WRITE SetValue)
   // The names Qt's accessible spin box reads and sets: assistive technology
-  // sees the field's real value and bounds, and a value it sets is set as
-  // Value is, clamped, the text replaced and Change raised.
-  Q_PROPERTY(int value READ Value WRITE SetValue)
+  // sees the field's real value and bounds, and a value it sets, a real
+  // number, is clamped as one and then set as Value is, the text replaced
+  // and Change raised.
+  Q_PROPERTY(double value READ RealValue WRITE SetRealValue)
   Q_PROPERTY(int minimum READ MinValue)
   Q_PROPERTY(int maximum READ MaxValue)
   Q_PROPERTY(int stepSize READ StepSize)
@@ -50,6 +59,13 @@ class TSpinEdit : public QAbstractSpinBox {
 
   QString Text() const;
 
+  // The longest text the field holds.
+  static constexpr int kMaxTextLength = 32;
+  // A value from assistive technology: rounded, and clamped to the bounds
+  // whatever its size; not a number sets nothing.
+  double RealValue() const { return Value(); }
+  void SetRealValue(double value);
+
   void stepBy(int steps) override;
 
  signals:
@@ -59,7 +75,8 @@ class TSpinEdit : public QAbstractSpinBox {
 
  protected:
   StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
-  QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+  // Every edit, a paste above all, is taken as CleanSpinText gives it.
+  QValidator::State validate(QString& input, int& pos) const override;
   void fixup(QString&) const override {}
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "tests/ui/test_classes.h"
@@ -138,6 +139,33 @@ class AccessibilityTest : public QObject {
     // A text that is no number reads as the field's minimum, as Value does.
     spacing->findChild<QLineEdit*>()->setText("");
     QCOMPARE(Accessible(spacing)->valueInterface()->currentValue().toInt(), 5);
+  }
+
+  // A value set through assistive technology is a real number, clamped as
+  // one: past the int range it lands on the nearer bound; NaN sets nothing.
+  void valuesSetThroughItAreClampedAsRealNumbers() {
+    auto* spacing = Child<TSpinEdit>("SpacingEdt");
+    QAccessibleValueInterface* value = Accessible(spacing)->valueInterface();
+    const struct {
+      double set;
+      const char* text;
+    } cases[] = {
+        {2147483648.0, "50"},
+        {-2147483649.0, "5"},
+        {std::numeric_limits<double>::infinity(), "50"},
+        {-std::numeric_limits<double>::infinity(), "5"},
+        {1e300, "50"},
+        {-1e300, "5"},
+        {std::numeric_limits<double>::quiet_NaN(), "5"},
+        {7.4, "7"},
+        {49.6, "50"},
+        {20.5, "20"},
+    };
+    for (const auto& c : cases) {
+      value->setCurrentValue(c.set);
+      QCOMPARE(spacing->Text(), QString(c.text));
+      QCOMPARE(value->currentValue().toDouble(), QString(c.text).toDouble());
+    }
   }
 
   // The bottom line is a link: its action opens the home page, and so does

@@ -128,7 +128,7 @@ class LayoutTest : public QObject {
          13,
          false,
          true},
-        {"Memo1", "QPlainTextEdit", "TabSheet1", {400, 344, 281, 145}, kMemo1, 13, false, true},
+        {"Memo1", "buffon::TMemo", "TabSheet1", {400, 344, 281, 145}, kMemo1, 13, false, true},
         {"Image2", "buffon::TImage", "TabSheet2", {400, 32, 361, 257}, {}, 13, false, true},
         {"Label4",
          "buffon::TLabel",
@@ -149,9 +149,9 @@ class LayoutTest : public QObject {
          true,
          true},
         {"Label9", "buffon::TLabel", "TabSheet2", {24, 312, 94, 16}, "Column Legend", 13, false, true},
-        {"Memo2", "QPlainTextEdit", "TabSheet2", {24, 24, 345, 273}, kMemo2, 13, false, true},
-        {"Memo4", "QPlainTextEdit", "TabSheet2", {24, 328, 345, 185}, kMemo4, 13, false, true},
-        {"Memo3", "QPlainTextEdit", "TabSheet2", {408, 352, 345, 161}, "", 13, false, true},
+        {"Memo2", "buffon::TMemo", "TabSheet2", {24, 24, 345, 273}, kMemo2, 13, false, true},
+        {"Memo4", "buffon::TMemo", "TabSheet2", {24, 328, 345, 185}, kMemo4, 13, false, true},
+        {"Memo3", "buffon::TMemo", "TabSheet2", {408, 352, 345, 161}, "", 13, false, true},
     };
     for (const Row& row : rows) {
       auto* w = form_->findChild<QWidget*>(row.name);

@@ -17,6 +17,8 @@
 namespace buffon::test {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 class SpinEditTest : public QObject {
   Q_OBJECT
  private slots:
@@ -41,7 +43,7 @@ class SpinEditTest : public QObject {
     QTest::newRow("past 32 bits") << "2147483648" << 5;
     QTest::newRow("far past 32 bits") << "99999999999999999999" << 5;
     QTest::newRow("letters") << "abc" << 5;
-    QTest::newRow("leading blank") << " 7" << 5;
+    QTest::newRow("blank within") << "7 7" << 5;
     QTest::newRow("negative") << "-7" << -7;
     QTest::newRow("plus sign") << "+12" << 12;
     QTest::newRow("out of bounds, not clamped") << "99" << 99;
@@ -198,12 +200,60 @@ class SpinEditTest : public QObject {
     QCOMPARE(spin_->Value(), 5);
   }
 
-  void longPasteIsInsertedWhole() {
-    QGuiApplication::clipboard()->setText(QString(102398, '0') + "25");
+  // A paste is read as a person means it: the blanks, line ends and
+  // invisible marks around a number dropped, any script's digits as ASCII,
+  // and a long paste bounded, its leading zeros going first; a text that is
+  // still no number stays as pasted and reads as the minimum.
+  void pasteIsReadAsAPersonMeansIt_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("copied line") << "30\n"
+                                 << "30" << 30;
+    QTest::newRow("Windows line") << "30\r\n"
+                                  << "30" << 30;
+    QTest::newRow("leading blank") << " 30"
+                                   << "30" << 30;
+    QTest::newRow("no-break space and line separator") << u"\u00a030\u2028"_s << "30" << 30;
+    QTest::newRow("direction mark") << u"\u200e30"_s << "30" << 30;
+    QTest::newRow("full-width") << u"\uff13\uff10"_s << "30" << 30;
+    QTest::newRow("Arabic-Indic") << u"\u0663\u0660"_s << "30" << 30;
+    QTest::newRow("Devanagari") << u"\u0969\u0966"_s << "30" << 30;
+    QTest::newRow("mathematical bold, beyond 16 bits") << u"\U0001D7D1\U0001D7CE"_s << "30" << 30;
+    QTest::newRow("negative, full-width") << u"-\uff17"_s << "-7" << -7;
+    QTest::newRow("blank within: no number") << "3 0"
+                                             << "3 0" << 5;
+    QTest::newRow("letters: no number") << "abc"
+                                        << "abc" << 5;
+    QTest::newRow("102,398 zeros and 25") << QString(102398, '0') + "25" << QString(30, '0') + "25" << 25;
+    QTest::newRow("minus, zeros and 7") << "-" + QString(102398, '0') + "7"
+                                        << "-" + QString(30, '0') + "7" << -7;
+    QTest::newRow("zeros alone") << QString(100000, '0') << QString(32, '0') << 0;
+    QTest::newRow("a megabyte of digits") << QString(1 << 20, '1') << QString(32, '1') << 5;
+    QTest::newRow("350,000 direction overrides around 12") << QString(u"\u202e\u202c"_s).repeated(175000) + "12"
+                                                           << "12" << 12;
+  }
+  void pasteIsReadAsAPersonMeansIt() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QSignalSpy changes(spin_, &TSpinEdit::Change);
+    QGuiApplication::clipboard()->setText(pasted);
     QTest::keyClick(spin_, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(spin_, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(spin_->Text().size(), 102400);
-    QCOMPARE(spin_->Value(), 25);
+    QCOMPARE(spin_->Text(), text);
+    QCOMPARE(spin_->Value(), value);
+    QCOMPARE(changes.count(), 1);
+  }
+
+  // What the key filter lets through stays as typed, up to the field's length.
+  void typingBeyondTheLengthIsCut() {
+    LineEdit()->clear();
+    for (int i = 0; i < TSpinEdit::kMaxTextLength + 5; ++i) QTest::keyClick(spin_, Qt::Key_0);
+    QCOMPARE(spin_->Text(), QString(TSpinEdit::kMaxTextLength, '0'));
+    LineEdit()->clear();
+    QTest::keyClicks(spin_, "007");
+    QCOMPARE(spin_->Text(), QString("007"));
   }
 
   // Pasted over itself the text stays as it was: no change, no handler.

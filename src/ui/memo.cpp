@@ -1,0 +1,19 @@
+#include "ui/memo.h"
+
+#include <QMimeData>
+
+namespace buffon {
+
+// Qt 6.4 reads the first of the offered formats without looking whether there
+// is one, and a clipboard that nobody owns (nothing copied since the desktop
+// started, or the program that copied has exited) offers none. Only text is
+// pasted, so the paste hands Qt the offered text alone, and nothing when
+// there is none.
+void TMemo::insertFromMimeData(const QMimeData* source) {
+  if (!source || !source->hasText()) return;
+  QMimeData text;
+  text.setText(source->text());
+  QPlainTextEdit::insertFromMimeData(&text);
+}
+
+}  // namespace buffon
