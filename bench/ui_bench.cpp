@@ -4,13 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
 
 #include "ui/application.h"
 #include "ui/form1.h"
 #include "ui/radio_group.h"
+#include "ui/spin_edit.h"
 
 namespace {
 
@@ -46,6 +50,40 @@ void DistributionPageRebuild(benchmark::State& state) {
   }
 }
 BENCHMARK(DistributionPageRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A key in a spin edit after the largest pastes a user can make: a megabyte
+// of digits, 350,000 characters of mixed scripts, 350,000 pairs of
+// direction overrides. Each iteration is a BackSpace or a digit with the
+// field repainted; the slowest of them, against a frame of 16.7 ms at 60 Hz.
+void KeyAfterLargestPaste(benchmark::State& state) {
+  static const QString pastes[] = {
+      QString(1 << 20, '7'),
+      QString::fromUtf8("a\u0663\u05e2\u4e2d\u0928 ").repeated(350000 / 6),
+      QString::fromUtf8("\u202e\u202c").repeated(350000),
+  };
+  buffon::TForm1 form;
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("the window was never shown");
+  QTest::qWait(1000);
+  auto* field = form.findChild<buffon::TSpinEdit*>("SpacingEdt");
+  field->setFocus();
+  QGuiApplication::clipboard()->setText(pastes[state.range(0)]);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  field->repaint();
+  double slowest = 0;
+  int64_t keys = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    QTest::keyClick(field, ++keys % 2 ? Qt::Key_Backspace : Qt::Key_5);
+    field->repaint();
+    slowest =
+        std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["slowest_key_ms"] = slowest;
+  state.counters["text_length"] = static_cast<double>(field->Text().size());
+}
+BENCHMARK(KeyAfterLargestPaste)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

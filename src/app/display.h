@@ -3,8 +3,13 @@
 // WAYLAND_DISPLAY names, and without either it would abort.
 #pragma once
 
+#include <QByteArray>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace buffon {
@@ -16,12 +21,13 @@ inline constexpr const char* kNoDisplayText =
 
 // Whether every platform in a list such as "wayland;xcb" (each perhaps with
 // ":options") is one that connects to a display server; an empty list is
-// Qt's default, which does.
+// Qt's default, which does. Qt reads the names in any case.
 inline bool NeedsDisplayServer(std::string_view platforms) {
   while (true) {
     const size_t end = platforms.find(';');
     const std::string_view entry = platforms.substr(0, end);
-    const std::string_view name = entry.substr(0, entry.find(':'));
+    std::string name(entry.substr(0, entry.find(':')));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!name.empty() && name != "xcb" && !name.starts_with("wayland")) return false;
     if (end == std::string_view::npos) return true;
     platforms.remove_prefix(end + 1);
@@ -46,6 +52,27 @@ inline bool MissingDisplay(int argc, char** argv) {
   (void)argv;
   return false;
 #endif
+}
+
+// The range of Qt's scale factor (QT_SCALE_FACTOR) the window is shown at:
+// below it the text is a pixel high, above it the window is many screens
+// wide and its picture more than Qt can allocate.
+inline constexpr double kLeastScaleFactor = 0.1, kGreatestScaleFactor = 8;
+
+// Qt multiplies every size by QT_SCALE_FACTOR. Before Qt reads it, a value
+// that is no positive finite number is dropped (Qt's own 1 then holds) and
+// one outside the range is brought to its nearer end.
+inline void KeepScaleFactorUsable() {
+  const QByteArray text = qgetenv("QT_SCALE_FACTOR");
+  if (text.isEmpty()) return;
+  bool ok = false;
+  const double factor = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(factor) || factor <= 0) {
+    qunsetenv("QT_SCALE_FACTOR");
+    return;
+  }
+  const double usable = std::clamp(factor, kLeastScaleFactor, kGreatestScaleFactor);
+  if (usable != factor) qputenv("QT_SCALE_FACTOR", QByteArray::number(usable));
 }
 
 }  // namespace buffon

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "report/checked_math.h"
@@ -34,6 +36,14 @@ constexpr int kOuterWidth = 800, kOuterHeight = 600;
 // work then starts this long after the window was first exposed, a moment in
 // which an activation would have come.
 constexpr int kActivationFallbackMs = 150;
+
+// Where a window outer pixels long starts when centred on the screen's
+// pixels first..last, or at first when it is longer. In 64 bits: a screen
+// reported from a scale factor that is no number may span all of int.
+int CentredStart(int first, int last, int outer) {
+  const int64_t free = int64_t{last} - first + 1 - outer;
+  return static_cast<int>(std::clamp<int64_t>(first + std::max<int64_t>(0, free / 2), INT_MIN, INT_MAX));
+}
 
 // The spin edits keep their values within 5..50 when the focus leaves them;
 // a drop started while a typed value is still outside takes the nearest bound.
@@ -77,7 +87,7 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
     const QRect s = screen->geometry();
     const int outerWidth = ScaleToTextHeight(kOuterWidth, textHeight);
     const int outerHeight = ScaleToTextHeight(kOuterHeight, textHeight);
-    move(s.x() + std::max(0, (s.width() - outerWidth) / 2), s.y() + std::max(0, (s.height() - outerHeight) / 2));
+    move(CentredStart(s.left(), s.right(), outerWidth), CentredStart(s.top(), s.bottom(), outerHeight));
   }
   PageControl1->setFocus();
 }

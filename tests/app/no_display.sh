@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The program $1 started where there is no display: one line of its own that
-# says what is wrong and how to run it, exit status 1, no abort. With a
-# platform that needs no display it starts as usual.
+# The program $1 started where there is no display, or where the display
+# named is out of reach: one line of its own that says what is wrong and how
+# to run it, exit status 1, no abort. With a platform that needs no display
+# it starts as usual.
 set -uo pipefail
 program=$1
 ulimit -c 0
@@ -29,6 +30,16 @@ check_refused "no display variables"
 check_refused "empty DISPLAY" DISPLAY=
 check_refused "X11 asked for" QT_QPA_PLATFORM=xcb
 check_refused "Wayland, then X11" "QT_QPA_PLATFORM=wayland;xcb"
+check_refused "X11 asked for in capitals" QT_QPA_PLATFORM=XCB
+check_refused "X11 asked for in mixed case, empty DISPLAY" QT_QPA_PLATFORM=Xcb DISPLAY=
+
+# A display that is named but has no server (it went away): Qt cannot
+# connect, and the program says so in its line instead of Qt's abort.
+for n in $(seq 150 250); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+done
+check_refused "DISPLAY=:$n, which no server serves" DISPLAY=":$n"
+check_refused "DISPLAY=:$n with X11 asked for in capitals" DISPLAY=":$n" QT_QPA_PLATFORM=XCB
 
 # Headless: still running after two seconds, so timeout ends it (124).
 no_display QT_QPA_PLATFORM=offscreen timeout 2 >/dev/null
