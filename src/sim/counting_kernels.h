@@ -35,8 +35,10 @@ void CountFast(const FastTables& tables, uint32_t state, int64_t needles, uint32
 // needles no longer than the spacing (hl <= Spacing), which cross at most
 // twice; longer ones are left to the plain loop.
 //
-// With hl <= Spacing, rule 4.3 never applies and rule 4.2 adds exactly one:
-// y < hs, so Spacing - y > Spacing / 2 and h / (Spacing - y) < 2. Everything
+// With hl <= Spacing no needle reaches a line beyond the far one (that takes
+// a needle longer than twice the spacing), and one that reaches the far line
+// adds exactly one crossing for it: y < hs, so Spacing - y > Spacing / 2 and
+// h / (Spacing - y) < 2. Everything
 // that decides a needle is a monotone function of one state: y = u1 x hs
 // rounds monotonically in s1, so "h > y" holds exactly for s1 below a
 // threshold and "Spacing - y < h" exactly from another one on; and the column

@@ -5,28 +5,35 @@
 #include <QFontDatabase>
 #include <QIcon>
 
-// The icon's pictures are built into this library; referring to them here
-// keeps the linker from leaving them out.
-static void InitIconResources() { Q_INIT_RESOURCE(icons); }
+// The icon's pictures and the window's font are built into this library;
+// referring to them here keeps the linker from leaving them out.
+static void InitResources() {
+  Q_INIT_RESOURCE(icons);
+  Q_INIT_RESOURCE(fonts);
+}
 
 namespace buffon {
 
 namespace {
-// The window font's family: on Windows the layout's own where the system has
-// it, under either of its names; otherwise Liberation Sans, which measures
-// within a few per cent of it.
+// The window font: Liberation Sans, built in, in regular and bold, the family
+// the layout is measured for, whatever the system has or lacks.
 QString WindowFontFamily() {
-#ifdef Q_OS_WIN
-  const QStringList installed = QFontDatabase::families();
-  for (const char* family : {"Microsoft Sans Serif", "MS Sans Serif"})
-    if (installed.contains(QLatin1String(family), Qt::CaseInsensitive)) return QString::fromLatin1(family);
-#endif
-  return QStringLiteral("Liberation Sans");
+  QString family;
+  for (const char* file : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"}) {
+    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (id < 0 || families.isEmpty()) {
+      qWarning("buffon: the built-in font %s could not be loaded", file);
+    } else {
+      family = families.front();
+    }
+  }
+  return family.isEmpty() ? QStringLiteral("Liberation Sans") : family;
 }
 }  // namespace
 
 void SetUpApplication() {
-  InitIconResources();
+  InitResources();
   QApplication::setApplicationName(QStringLiteral("buffon"));
   // The desktop entry the running window belongs to, and the icon it shows.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.buffon.Buffon"));

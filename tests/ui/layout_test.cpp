@@ -1,9 +1,12 @@
 // The window as its layout describes it: every control's class, parent,
 // place, size, text, font, visibility and the Tab key's order.
+#include <QAbstractButton>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -186,14 +189,36 @@ class LayoutTest : public QObject {
     QVERIFY(!pages->widget(1)->font().bold());
   }
 
-  // Windows' own font database has the layout's family under one of its names;
-  // everywhere else the window is drawn in Liberation Sans.
+  // The window is drawn in the built-in Liberation Sans, regular and bold,
+  // on every platform and whatever fonts the system has.
   void windowFontFamily() {
-    const QString family = QFontInfo(form_->font()).family();
-    if (QGuiApplication::platformName() == "windows")
-      QVERIFY2(family == "Microsoft Sans Serif" || family == "MS Sans Serif", qPrintable(family));
-    else
-      QCOMPARE(family, QString("Liberation Sans"));
+    QCOMPARE(QFontInfo(form_->font()).family(), QString("Liberation Sans"));
+    QFont bold = form_->font();
+    bold.setBold(true);
+    QCOMPARE(QFontInfo(bold).family(), QString("Liberation Sans"));
+    QVERIFY(QFontInfo(bold).bold());
+  }
+
+  // No caption is cut: every label's and button's text fits its control.
+  void captionsFitTheirControls() {
+    for (QWidget* w : form_->findChildren<QWidget*>()) {
+      QString text;
+      int room = 0;
+      if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap()) {
+        text = label->text();
+        room = label->contentsRect().width();
+      } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        text = button->text();
+        // A radio item's circle and its gap come before the text.
+        room = button->width() - (qobject_cast<QRadioButton*>(button) ? 20 : 6);
+      }
+      if (text.isEmpty() || w->objectName().isEmpty()) continue;
+      for (const QString& line : text.split('\n')) {
+        const int width = w->fontMetrics().horizontalAdvance(line);
+        QVERIFY2(width <= room,
+                 qPrintable(QString("%1: \"%2\" is %3 pixels in %4").arg(w->objectName(), line).arg(width).arg(room)));
+      }
+    }
   }
 
   void settingsOfTheControls() {

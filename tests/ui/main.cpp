@@ -1,5 +1,5 @@
 // Runs every Qt Test class of the window, headless; with --only NAME, the
-// class whose name ends in NAME alone.
+// class of that name alone.
 #include <QApplication>
 #include <QTest>
 #include <cstring>
@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   int failed = 0, ran = 0;
   for (const auto& testClass : buffon::test::TestClasses()) {
     const std::unique_ptr<QObject> test = testClass.Make();
-    const bool named = only && QByteArray(test->metaObject()->className()).endsWith(only);
+    const QByteArray name(test->metaObject()->className());
+    const bool named = only && (name == only || name.endsWith(QByteArray("::") + only));
     if (only ? !named : !testClass.RunsByDefault) continue;
     ++ran;
     failed += QTest::qExec(test.get(), argc, argv);
