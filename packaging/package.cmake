@@ -63,6 +63,22 @@ file(STRINGS /usr/share/doc/dpkg/copyright debian_copyright_format REGEX "^Forma
 if(NOT debian_copyright_format)
   message(FATAL_ERROR "/usr/share/doc/dpkg/copyright names no copyright format: the package's copyright needs it")
 endif()
+# The program carries Liberation Sans, built in from Debian's
+# fonts-liberation2: its copyright and license, as that package states them.
+set(liberation_copyright_file /usr/share/doc/fonts-liberation2/copyright)
+file(READ ${liberation_copyright_file} liberation_text)
+string(FIND "${liberation_text}" "\nFiles: *\n" liberation_start)
+if(liberation_start LESS 0)
+  message(FATAL_ERROR "${liberation_copyright_file} has no paragraph for its fonts: the package's copyright needs it")
+endif()
+math(EXPR liberation_start "${liberation_start} + 10")
+string(SUBSTRING "${liberation_text}" ${liberation_start} -1 liberation_text)
+string(FIND "${liberation_text}" "\n\n" liberation_end)
+string(SUBSTRING "${liberation_text}" 0 ${liberation_end} liberation_paragraph)
+set(liberation_copyright "Files: src/ui/fonts.qrc.in
+Comment: The program carries Liberation Sans, regular and bold, built in from
+ Debian's fonts-liberation2, whose copyright and license follow.
+${liberation_paragraph}")
 configure_file(${debian_dir}/copyright.in ${compressed_dir}/copyright @ONLY)
 # The Debian-only files, copyright and changelog, go into the package alone.
 configure_file(${debian_dir}/doc_files.cmake.in ${PROJECT_BINARY_DIR}/packaging/debian_doc_files.cmake @ONLY)
