@@ -3,7 +3,7 @@
 # ratio to the plain loop measured in the same run, with ns per needle.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh >/dev/null
+scripts/build.sh
 echo "cores: $(nproc)"
 build/bench/buffon_bench --benchmark_filter='Loop|Kernel' --benchmark_format=csv 2>/dev/null |
   awk -F, 'NR > 1 {

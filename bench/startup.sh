@@ -5,8 +5,8 @@
 # same start of a window that is never activated.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh time >/dev/null
-scripts/build.sh >/dev/null
+scripts/install-deps.sh time
+scripts/build.sh
 runs=${BUFFON_STARTUP_RUNS:-7}
 # Xvfb picks a free display and writes its number once it is ready.
 number=$(mktemp)

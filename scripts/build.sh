@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds into build/.
+# Installs what is missing, then configures and builds into build/, a line
+# for each step; a failing step shows its whole output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/steps.sh
 scripts/install-deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --parallel "$(nproc)"
+quiet_step "configuring build/" cmake --preset default
+quiet_step "building build/ with $(nproc) jobs" cmake --build --preset default --parallel "$(nproc)"

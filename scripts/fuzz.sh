@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 seconds=${FUZZ_SECONDS:-20}
 targets=(format spin_text coupling)
-cmake --preset fuzz >/dev/null
+. scripts/steps.sh
+quiet_step "configuring build-fuzz/" cmake --preset fuzz
 cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]/%/_fuzz}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -26,17 +26,25 @@ done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   sudo=()
-elif command -v sudo >/dev/null 2>&1; then
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
   sudo=(sudo)
+elif command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then
+  sudo=(sudo)
+  sudo -v || exit 1  # the password, asked for at the terminal before the quiet steps
 else
-  echo "These packages are missing and installing them needs root or sudo: ${missing[*]}" >&2
+  echo "These Debian packages are missing: ${missing[*]}" >&2
+  echo "Installing them needs root; run as root, then this script again:" >&2
+  echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
+echo "== installing from Debian's packages: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
+. "$(dirname "$0")/steps.sh"
+quiet_step "apt-get update" "${sudo[@]}" apt-get update -qq
 # --no-upgrade: never upgrades what is installed; the lock timeout waits for
 # another install on the machine to end.
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends --no-upgrade -o DPkg::Lock::Timeout=600 "${missing[@]}" >/dev/null
+quiet_step "apt-get install" "${sudo[@]}" apt-get install -y -qq --no-install-recommends --no-upgrade \
+  -o DPkg::Lock::Timeout=600 "${missing[@]}"
+echo "== installed: ${missing[*]}" >&2

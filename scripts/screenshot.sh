@@ -5,8 +5,9 @@
 # keyboard (the focus starts on the tab strip) and saves docs/distribution.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/steps.sh
 scripts/install-deps.sh xdotool
-scripts/build.sh >/dev/null
+scripts/build.sh
 # Xvfb picks a free display and writes its number to the file.
 numberFile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 792x569x24 -nolisten tcp 3>"$numberFile" 2>/dev/null &

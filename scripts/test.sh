@@ -8,7 +8,8 @@ scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --preset default --parallel "$(nproc)"
 
-cmake --preset asan >/dev/null
+. scripts/steps.sh
+quiet_step "configuring build-asan/" cmake --preset asan
 cmake --build --preset asan --parallel "$(nproc)"
 ctest --preset asan --parallel "$(nproc)"
 

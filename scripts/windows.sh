@@ -58,6 +58,7 @@ triple=x86_64-w64-mingw32
 mkdir -p "$cache"
 
 step() { printf '\n== %s\n' "$*"; }
+. scripts/steps.sh
 
 # The zip carries the license; without it there is no release to make.
 [ -f LICENSE ] || { echo "LICENSE is missing at the root of the clone: the release zip carries it" >&2; exit 1; }
@@ -163,10 +164,11 @@ build_gtest() {
   step "building GoogleTest $gtest_version for Windows (once; cached in $gtest_prefix)"
   local build=$gtest_prefix.build
   rm -rf "$build" "$gtest_prefix"
-  cmake -S /usr/src/googletest -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest_prefix" >/dev/null
-  cmake --build "$build" --parallel "$jobs" >/dev/null
-  cmake --install "$build" >/dev/null
+  quiet_step "configuring GoogleTest" cmake -S /usr/src/googletest -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
+    -DCMAKE_INSTALL_PREFIX="$gtest_prefix"
+  quiet_step "building GoogleTest" cmake --build "$build" --parallel "$jobs"
+  quiet_step "installing GoogleTest into $gtest_prefix" cmake --install "$build"
   rm -rf "$build"
   touch "$gtest_prefix/.complete"
 }
@@ -182,7 +184,7 @@ exec 9>&-
 # --- buffon.exe and its tests ----------------------------------------------
 step "building buffon.exe and its tests"
 export BUFFON_WINDOWS_QT=$qt_prefix BUFFON_WINDOWS_GTEST=$gtest_prefix
-cmake --preset windows >/dev/null
+quiet_step "configuring build-windows/" cmake --preset windows
 cmake --build --preset windows --parallel "$jobs"
 exe=build-windows/src/buffon.exe
 
@@ -268,8 +270,9 @@ unzip -l "build-windows/$name.zip"
 # --- buffon.exe from the zip, started under Wine ---------------------------
 step "buffon.exe from the zip under Wine"
 # The screenshot's camera and its check are Linux programs of the normal build.
-cmake --preset default >/dev/null
-cmake --build --preset default --parallel "$jobs" --target grab_screen check_first_drop >/dev/null
+quiet_step "configuring build/" cmake --preset default
+quiet_step "building the screenshot's camera and its check" \
+  cmake --build --preset default --parallel "$jobs" --target grab_screen check_first_drop
 rm -rf build-windows/unzipped
 unzip -q "build-windows/$name.zip" -d build-windows/unzipped
 BUFFON_WINE_SECONDS=180 scripts/wine-run.sh "$wine_prefix" "build-windows/unzipped/$name/buffon.exe" &

@@ -17,7 +17,7 @@ namespace buffon {
 // The one line the program prints when it has no display.
 inline constexpr const char* kNoDisplayText =
     "buffon needs a graphical desktop, and found no display: set DISPLAY or WAYLAND_DISPLAY, "
-    "or QT_QPA_PLATFORM=offscreen for a headless run";
+    "or start it on a virtual screen with xvfb-run buffon";
 
 // Whether every platform in a list such as "wayland;xcb" (each perhaps with
 // ":options") is one that connects to a display server; an empty list is

@@ -6,7 +6,7 @@
 set -uo pipefail
 program=$1
 ulimit -c 0
-expected="buffon needs a graphical desktop, and found no display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen for a headless run"
+expected="buffon needs a graphical desktop, and found no display: set DISPLAY or WAYLAND_DISPLAY, or start it on a virtual screen with xvfb-run buffon"
 failed=0
 
 # Runs the program with no display variables and the settings given.
