@@ -210,16 +210,31 @@ resources=$($triple-windres -i "$exe" -O rc 2>/dev/null)
 grep -q 'RT_GROUP_ICON' <<<"$resources" || { echo "buffon.exe has no icon resource"; exit 1; }
 grep -q "VALUE \"ProductVersion\", \"$version\"" <<<"$resources" ||
   { echo "buffon.exe has no version resource of $version"; exit 1; }
-echo "has its icon and version $version"
+grep -q 'VALUE "LegalCopyright", "Copyright' <<<"$resources" || { echo "buffon.exe's version has no LegalCopyright"; exit 1; }
+# The application manifest, resource 1 of type 24 (RT_MANIFEST), and what it
+# says: Windows 10 and 11 supported, per-monitor DPI awareness v2, long paths.
+manifest=$(sed -n '/RT_MANIFEST/,/^END/p' <<<"$resources")
+for claim in '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' '>PerMonitorV2<' '<longPathAware' '>true/pm<'; do
+  grep -qF -- "$claim" <<<"$manifest" || { echo "buffon.exe has no manifest saying $claim"; exit 1; }
+done
+# The PE header: OS and subsystem version 6.2 or later (the default is 4.0).
+header=$($triple-objdump -p "$exe")
+for field in MajorOSystemVersion MajorSubsystemVersion; do
+  major=$(sed -n "s/^$field[[:space:]]*//p" <<<"$header")
+  [ "${major:-0}" -ge 6 ] || { echo "buffon.exe's PE header says $field $major, not 6"; exit 1; }
+done
+echo "has its icon, version $version with its copyright, its manifest, and PE header version 6.2"
 
 # --- tests under Wine ------------------------------------------------------
-# Every test of the Windows build runs under Wine. Four tests are Linux's own
+# Every test of the Windows build runs under Wine. Some tests are Linux's own
 # and are not part of it: install and debian_package check the installation
-# into Linux's folders and the Debian package; atspi uses AT-SPI, the
-# screen-reader interface of Linux desktops; no_display checks the start
-# without an X11 or Wayland display, which a Windows desktop always has.
+# into Linux's folders and the Debian package; atspi and orca use AT-SPI, the
+# screen-reader interface of Linux desktops; no_display, scale_factor and
+# clipboard_paste start the program on X11; LayoutTest_no_system_fonts
+# empties fontconfig's configuration.
 step "tests under Wine"
-echo "not built for Windows, being Linux's own: install, debian_package, atspi, no_display"
+echo "not built for Windows, being Linux's own: install, debian_package, atspi, orca, no_display," \
+  "scale_factor, clipboard_paste, buffon_ui_LayoutTest_no_system_fonts"
 wine_prefix=$root/build-windows/wine
 wineserver=/usr/lib/wine/wineserver64
 app=
@@ -263,9 +278,36 @@ rm -rf build-windows/zip "build-windows/$name.zip"
 mkdir -p "$stage"
 $triple-strip -o "$stage/buffon.exe" "$exe"
 cp LICENSE "$stage/LICENSE.txt"
-cp build-windows/README.txt "$stage/README.txt"
+# What the exe holds besides buffon's own code, with each part's license and
+# notice, from the Debian sources the build used; and the font's license.
+fetch_qt_source
+python3 scripts/third_party_notices.py "$qt_src" "$qt_version" "$stage/THIRD-PARTY-NOTICES.txt"
+sed 's/$/\r/' /usr/share/doc/fonts-liberation2/copyright >"$stage/LIBERATION-FONTS-LICENSE.txt"
+# The exact source: buffon's own, as an archive beside the zip, and Debian's
+# qt6-base source package of the version built.
+source_archive=buffon-$version-source.tar.gz
+git archive --format=tar.gz --prefix="buffon-$version/" -o "build-windows/$source_archive" HEAD
+{
+  cat build-windows/README.txt
+  printf '\r\nSource\r\n\r\n'
+  printf 'The source of this program is %s, released beside this zip (made\r\n' "$source_archive"
+  printf 'from the same commit). The Qt in buffon.exe was built from Debian'"'"'s\r\n'
+  printf 'qt6-base source package, version %s, which Debian keeps in its\r\n' "$qt_version"
+  printf 'archive (apt-get source qt6-base=%s). THIRD-PARTY-NOTICES.txt lists\r\n' "$qt_version"
+  printf 'every part of Qt in the program with its license and notice, and\r\n'
+  printf 'LIBERATION-FONTS-LICENSE.txt is the license of the built-in font.\r\n'
+} >"$stage/README.txt"
 (cd build-windows/zip && zip -q -X -r "../$name.zip" "$name")
 unzip -l "build-windows/$name.zip"
+for file in buffon.exe LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt LIBERATION-FONTS-LICENSE.txt; do
+  unzip -l "build-windows/$name.zip" "$name/$file" >/dev/null || { echo "the zip lacks $file"; exit 1; }
+done
+for part in "Qt $qt_version" FreeType HarfBuzz PCRE2 LibPNG zlib Liberation; do
+  grep -qi "${part%% *}" "$stage/THIRD-PARTY-NOTICES.txt" || { echo "THIRD-PARTY-NOTICES.txt names no $part"; exit 1; }
+done
+tar -tzf "build-windows/$source_archive" "buffon-$version/LICENSE" >/dev/null ||
+  { echo "the source archive lacks LICENSE"; exit 1; }
+echo "zip: the exe, its license, the third-party notices, the font's license; source: build-windows/$source_archive"
 
 # --- buffon.exe from the zip, started under Wine ---------------------------
 step "buffon.exe from the zip under Wine"
@@ -292,4 +334,4 @@ done
 cat build-windows/check.log
 [ -n "$finished" ] || { echo "buffon.exe under Wine: the window's first drop was not seen in two minutes"; exit 1; }
 echo "buffon.exe under Wine: window, grid, needles and result text seen; build-windows/screenshot.png"
-echo "release: build-windows/$name.zip"
+echo "release: build-windows/$name.zip and build-windows/$source_archive"
