@@ -4,9 +4,12 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -199,8 +202,10 @@ class LayoutTest : public QObject {
     QVERIFY(QFontInfo(bold).bold());
   }
 
-  // No caption is cut: every label's and button's text fits its control.
+  // No caption is cut: every label's and button's text fits the room its
+  // control gives it, at this screen's pixel density.
   void captionsFitTheirControls() {
+    for (QLayout* layout : form_->findChildren<QLayout*>()) layout->activate();
     for (QWidget* w : form_->findChildren<QWidget*>()) {
       QString text;
       int room = 0;
@@ -209,8 +214,14 @@ class LayoutTest : public QObject {
         room = label->contentsRect().width();
       } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         text = button->text();
-        // A radio item's circle and its gap come before the text.
-        room = button->width() - (qobject_cast<QRadioButton*>(button) ? 20 : 6);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = text;
+        const bool radio = qobject_cast<QRadioButton*>(button);
+        room = button->style()
+                   ->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents, &option,
+                                    button)
+                   .width();
       }
       if (text.isEmpty() || w->objectName().isEmpty()) continue;
       for (const QString& line : text.split('\n')) {
