@@ -64,7 +64,9 @@ class Speech:
     def since(self, mark):
         return self.all()[mark:]
 
-    def wait(self, what, pattern, seconds=30):
+    # Qt holds a key until the screen reader has said whether it takes it;
+    # when that answer is lost the key comes some 25 s late: a wait outlasts it.
+    def wait(self, what, pattern, seconds=75):
         """The first utterance from here on that matches pattern."""
         regex = re.compile(pattern)
         end = time.monotonic() + seconds
@@ -153,7 +155,7 @@ def set_up(work):
     return env, spoken
 
 
-def spoken_result(speech, what, needles, spacing, length, seconds=60):
+def spoken_result(speech, what, needles, spacing, length, seconds=90):
     """The notification of a finished drop, checked against the settings and its own arithmetic."""
     match = speech.wait(what, r"^notification ", seconds)
     utterance = match.string
@@ -193,7 +195,7 @@ def main():
     speech = Speech(spoken_path)
     logs = os.path.join(args.work, "logs")
     orca = subprocess.Popen(
-        ["orca", "--replace", "-u", os.path.join(args.work, "orca"), "--debug-file", os.path.join(logs, "orca.debug")],
+        ["orca", "-u", os.path.join(args.work, "orca"), "--debug-file", os.path.join(logs, "orca.debug")],
         env=env,
         stdout=open(os.path.join(logs, "orca.out"), "w"),
         stderr=subprocess.STDOUT,
@@ -265,7 +267,7 @@ def main():
         mark = speech.mark()
         # Escape right behind the Space that starts the drop: STOP is taken at a yield.
         subprocess.run(["xdotool", "key", "--delay", "60", "space", "Escape"], check=True)
-        match = speech.wait("the stopped drop", r"^notification ", 60)
+        match = speech.wait("the stopped drop", r"^notification ", 90)
         stopped = SPOKEN_RESULT.match(match.string)
         check(stopped and stopped["stopped"], f"the stop is said: {match.string!r}")
         at = int(stopped["stopped_at"])

@@ -30,11 +30,21 @@ done
 [ -x /usr/lib/speech-dispatcher-modules/sd_generic ] || fail "speech-dispatcher's generic module is missing"
 [ -x "$program" ] || fail "no program at $program"
 
+# Orca runs once per user: a second one refuses to start, and one started
+# to replace it kills the first, wherever it runs. Runs of this test wait for
+# each other; a screen reader the user is running is left alone, and the
+# test fails, saying why.
+exec 8>"${TMPDIR:-/tmp}/buffon-orca-test-$(id -u).lock"
+flock -w 900 8 || fail "another run of this test held its lock for 15 minutes"
+if running=$(pgrep -u "$(id -u)" -x orca); then
+  fail "Orca is already running for this user (pid $running): the test needs its own, and leaves a screen reader in use alone"
+fi
+
 start_xvfb
 
 # Inside the private session: accessibility on, as the desktop turns it on
 # for a screen reader; then the student.
-if ! in_accessible_session IsEnabled 300 \
-  /usr/bin/python3 "$here/blind_student.py" --program "$program" --work "$work"; then
+if ! in_accessible_session IsEnabled 900 \
+  /usr/bin/python3 "$here/blind_student.py" --program "$program" --work "$work" 8>&-; then
   fail "the student's session failed or ran out of time (BUFFON_KEEP_ORCA_LOGS=1 keeps Orca's and speech-dispatcher's logs)"
 fi
