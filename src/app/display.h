@@ -1,6 +1,7 @@
-// Whether there is a display to show the window on, judged before Qt starts:
-// on an X11 or Wayland desktop Qt connects to the display that DISPLAY or
-// WAYLAND_DISPLAY names, and without either it would abort.
+// What the program checks of the screen before Qt starts: whether there is a
+// display (on an X11 or Wayland desktop Qt connects to the one DISPLAY or
+// WAYLAND_DISPLAY names, and without either it would abort), and that Qt's
+// scale factor is one the window can be shown at.
 #pragma once
 
 #include <QByteArray>
