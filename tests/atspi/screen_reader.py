@@ -187,10 +187,11 @@ def read_uncertainty(label, crossings, needles, estimate, bernoulli):
     check(len(match.group(2)) == len(match.group(4)) == places, f"ends to the standard error's {places} decimals")
     unit = 10.0**-places  # the last printed digit
     check(low < estimate < high, f"{estimate} lies in {low} to {high}")
-    # 2/p bends the interval: its sides differ by about 1.96 x se x (1.96 x se / estimate) each.
-    bend = Z95 * se * Z95 * se / estimate
     check(abs((high - low) / 2 - Z95 * se) <= Z95 * unit / 2 + unit, f"{low} to {high} is 1.96 x {se} each way")
-    check(abs((high - estimate) - (estimate - low)) <= 3 * bend + 2 * unit, f"{low} to {high} is about even")
+    # Not quite even: 2/p bends the interval, and Wilson's centre leans
+    # towards a share of one half; at 1,000 needles by a tenth of the half-width.
+    half = (high - low) / 2
+    check(abs((high - estimate) - (estimate - low)) <= 0.25 * half + 2 * unit, f"{low} to {high} is about even")
     if bernoulli:
         q = crossings / needles
         expected = estimate * math.sqrt((1 - q) / (needles * q))
