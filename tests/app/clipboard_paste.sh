@@ -29,7 +29,8 @@ export DISPLAY=$display
 QT_QPA_PLATFORM=xcb "$program" >"$work/out" 2>&1 &
 app=$!
 window=
-for _ in $(seq 100); do
+# A minute at most: a sanitizer build on a busy machine starts slowly.
+for _ in $(seq 600); do
   window=$(xdotool search --pid "$app" --onlyvisible 2>/dev/null | head -n 1)
   [ -n "$window" ] && break
   sleep 0.1
