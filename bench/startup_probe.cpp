@@ -1,9 +1,13 @@
 // The program as it starts, ending as soon as its first drop has finished:
 // what a user waits for before the window shows a finished run. With
 // --no-activation the window is never activated, as on a desktop that does
-// not activate new windows.
+// not activate new windows. It prints how long the first drop took from the
+// window's show, and the screen's pixel ratio and the font's pixel size, so
+// that runs at several pixel densities can be compared.
 #include <QApplication>
-#include <QTimer>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <cstdio>
 #include <cstring>
 
 #include "ui/application.h"
@@ -22,7 +26,14 @@ int main(int argc, char** argv) {
   buffon::TForm1 window;
   ActivationEater eater;
   if (argc > 1 && std::strcmp(argv[1], "--no-activation") == 0) window.installEventFilter(&eater);
-  QObject::connect(&window, &buffon::TForm1::FirstActivationDone, &app, &QApplication::quit, Qt::QueuedConnection);
+  QElapsedTimer shown;
+  QObject::connect(&window, &buffon::TForm1::FirstActivationDone, &app, [&] {
+    std::printf("first drop: %.4f s after show; pixel ratio %.2f; font %d px\n", shown.nsecsElapsed() / 1e9,
+                window.devicePixelRatioF(), window.fontInfo().pixelSize());
+    std::fflush(stdout);
+    QApplication::quit();
+  }, Qt::QueuedConnection);
+  shown.start();
   window.show();
   return QApplication::exec();
 }
