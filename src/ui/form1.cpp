@@ -54,11 +54,14 @@ int32_t WithinBounds(const TSpinEdit* edit) {
 
 TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
   setupUi(this);
-  textHeight = textHeight > 0 ? UsableTextHeight(textHeight) : ScreenTextHeight();
-  ApplyLayoutProperties(this, textHeight);
-  // On a screen of another pixel density every place and size grows with
-  // the text; the drops and the chart work from the sizes the images get.
-  ScaleLayout(this, {TabSheet1, TabSheet2}, textHeight);
+  screenTextHeight_ = textHeight > 0 ? UsableTextHeight(textHeight) : ScreenTextHeight();
+  textHeight = screenTextHeight_;
+  // On a screen of another pixel density, or zoomed, every place and size
+  // grows with the text. The pictures keep their own pixels, the sizes the
+  // drops and the chart work from, and are shown scaled.
+  design_ = DesignLayout(this, {TabSheet1, TabSheet2});
+  for (TImage* image : {Image1, Image2}) image->SetLogicalSize(image->size());
+  ScaleTo(textHeight);
   // The pages paint their own background, so a repaint on a page does not
   // repaint the tab widget's frame beneath it.
   for (QWidget* page : {TabSheet1, TabSheet2}) page->setAutoFillBackground(true);
@@ -82,6 +85,12 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
     if (StopBtn->isVisible()) StopBtn->click();
   });
   openUrl_ = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
+  // Zoom: Ctrl+plus (Ctrl+= too, where plus is a shifted key), Ctrl+minus, Ctrl+0.
+  for (const QKeySequence& key : {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)})
+    connect(new QShortcut(key, this), &QShortcut::activated, this, [this] { StepZoom(+1); });
+  connect(new QShortcut(QKeySequence(QKeySequence::ZoomOut), this), &QShortcut::activated, this,
+          [this] { StepZoom(-1); });
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this), &QShortcut::activated, this, [this] { SetZoom(1); });
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect s = screen->geometry();
@@ -93,6 +102,47 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::ScaleTo(int textHeight) {
+  textHeight_ = textHeight;
+  ApplyLayoutProperties(this, textHeight);
+  design_.ScaleTo(textHeight);
+  for (TImage* image : {Image1, Image2}) image->SetTextHeight(textHeight);
+}
+
+// The zoom steps, as factors of the screen's own text height.
+static constexpr double kZoomSteps[] = {0.5, 0.75, 1, 1.25, 1.5, 2, 2.5, 3, 4};
+
+void TForm1::SetZoom(double factor) {
+  zoom_ = factor;
+  const int textHeight = UsableTextHeight(screenTextHeight_ * factor);
+  if (textHeight == textHeight_) return;
+  ScaleTo(textHeight);
+  FitTableFonts(Memo3, Label8, settings_);
+}
+
+// The next step up or down from the zoom there is, skipped over while the
+// text height stays the same; at the text height's bounds nothing changes.
+void TForm1::StepZoom(int direction) {
+  const int before = textHeight_;
+  double next = zoom_;
+  if (direction > 0) {
+    for (const double step : kZoomSteps) {
+      if (step > next + 1e-9 && UsableTextHeight(screenTextHeight_ * step) != before) {
+        next = step;
+        break;
+      }
+    }
+  } else {
+    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it) {
+      if (*it < next - 1e-9 && UsableTextHeight(screenTextHeight_ * *it) != before) {
+        next = *it;
+        break;
+      }
+    }
+  }
+  if (UsableTextHeight(screenTextHeight_ * next) != before) SetZoom(next);
+}
 
 // A screen reader reads the result labels' captions, told of them once a
 // run has ended; the tabs' captions without their blanks; and the bottom
@@ -226,10 +276,10 @@ void TForm1::StaticText1Click(QObject*) {
 void TForm1::ResetRun() {
   TCanvas& canvas = Image1->Canvas();
   canvas.SetBrushColor(Qt::white);
-  canvas.FillRect(0, 0, Image1->width(), Image1->height());
+  canvas.FillRect(0, 0, Image1->LogicalWidth(), Image1->LogicalHeight());
   Image1->MarkDrawn();
-  ResetRunState(*this, CountGrp->ItemIndex(), Image1->width());
-  Image2->resize(Image1->width(), Image2->height());
+  ResetRunState(*this, CountGrp->ItemIndex(), Image1->LogicalWidth());
+  Image2->SetLogicalSize({Image1->LogicalWidth(), Image2->LogicalHeight()});
   StopBtn->setVisible(true);
   Tag = 0;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -244,14 +294,14 @@ void TForm1::ResetRun() {
 // A close asked for during the drop is carried out when it ends.
 class TForm1::DropInProgress {
  public:
-  explicit DropInProgress(TForm1& form) : form_(form), first_(!form.dropRunning_), imageHeight_(form.Image1->height()) {
+  explicit DropInProgress(TForm1& form) : form_(form), first_(!form.dropRunning_), imageHeight_(form.Image1->LogicalHeight()) {
     form_.dropRunning_ = true;
   }
   ~DropInProgress() {
     if (!first_) return;
     // The drop's reset set the one override cursor there is, if it got that far.
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-    form_.Image1->resize(form_.Image1->width(), imageHeight_);
+    form_.Image1->SetLogicalHeight(imageHeight_);
     form_.StopBtn->setVisible(false);
     form_.dropRunning_ = false;
     if (std::exchange(form_.closeAfterDrop_, false)) form_.close();
@@ -310,16 +360,16 @@ void TForm1::GraphitBtnClick(QObject*) {
   if (drop.Nested()) return;
 
   ResetRun();
-  Image1->resize(Image1->width(), TrimmedHeight(Image1->height(), Spacing));
+  Image1->SetLogicalHeight(TrimmedHeight(Image1->LogicalHeight(), Spacing));
   Spacing = WithinBounds(SpacingEdt);
   NeedleLength = WithinBounds(NeedleEdt);
-  const int width = Image1->width();
-  const PlottedDropGeometry geometry{Spacing / 2.0, NeedleLength / 2.0, width, Image1->height()};
+  const int width = Image1->LogicalWidth();
+  const PlottedDropGeometry geometry{Spacing / 2.0, NeedleLength / 2.0, width, Image1->LogicalHeight()};
 
   TCanvas& canvas = Image1->Canvas();
   canvas.SetPenColor(Qt::blue);
   canvas.SetPenWidth(1);
-  for (const int32_t row : GridRows(Image1->height(), Spacing)) {
+  for (const int32_t row : GridRows(Image1->LogicalHeight(), Spacing)) {
     canvas.MoveTo(0, row);
     canvas.LineTo(width, row);
   }
@@ -362,12 +412,12 @@ void TForm1::DrawColumnDistribution() { DrawDistribution(ChartVariant::Column); 
 // curve's 2 after it.
 void TForm1::DrawDistribution(ChartVariant variant) {
   for (TLabel* label : {Label4, Label5, Label6}) label->setVisible(true);
-  const int width = Image2->width(), height = Image2->height();
+  const int width = Image2->LogicalWidth(), height = Image2->LogicalHeight();
   TCanvas& canvas = Image2->Canvas();
   canvas.SetBrushColor(palette().color(QPalette::Base));
   canvas.FillRect(0, 0, width, height);
 
-  const Distribution page = BuildDistribution(*this, variant, width, height, Image1->width(), settings_);
+  const Distribution page = BuildDistribution(*this, variant, width, height, Image1->LogicalWidth(), settings_);
   const QColor teal(0, 128, 128);
   if (page.Binned) {
     canvas.SetBrushColor(teal);

@@ -10,6 +10,7 @@
 #include "report/format.h"
 #include "sim/plotted_drop.h"
 #include "sim/run_state.h"
+#include "ui/layout_properties.h"
 #include "ui_form1.h"
 
 namespace buffon {
@@ -52,6 +53,14 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   // leaves it is shown in the error box, and the window carries on.
   void RunGuarded(const std::function<void()>& handler);
 
+  // Zoom: the layout scaled to factor times the screen's own text height,
+  // within the text heights the layout allows; the keys step through
+  // 0.5, 0.75, 1, 1.25, 1.5, 2, 2.5, 3 and 4.
+  void SetZoom(double factor);
+  void StepZoom(int direction);
+  double Zoom() const { return zoom_; }
+  int TextHeight() const { return textHeight_; }
+
   const RunState& Run() const { return *this; }
   const FormatSettings& Settings() const { return settings_; }
   bool Activated() const { return activated_; }
@@ -79,6 +88,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void DrawNeedle(const NeedleLine& line) override;
   bool YieldAndCheckStop() override;
 
+  void ScaleTo(int textHeight);
   void SetUpAccessibility();
   void SetTabOrder();
   void ReadFormatSettings();
@@ -87,6 +97,10 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*));
 
   FormatSettings settings_;
+  DesignLayout design_;
+  int screenTextHeight_ = kDesignTextHeight;
+  int textHeight_ = kDesignTextHeight;
+  double zoom_ = 1;
   TAnnouncer* announcer_ = nullptr;  // what a screen reader says at the end of a drop
   QString resultDescription_;        // the result's accessible description before any uncertainty
   QUrl homePage_;

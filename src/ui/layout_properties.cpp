@@ -26,17 +26,21 @@ int ScaleToTextHeight(int v, int textHeight) {
   return static_cast<int>(std::lround(static_cast<double>(v) * textHeight / kDesignTextHeight));
 }
 
-void ScaleLayout(QWidget* root, std::initializer_list<QWidget*> pages, int textHeight) {
-  if (textHeight == kDesignTextHeight) return;
-  const auto scale = [textHeight](QWidget* w) {
-    const QRect g = w->geometry();
+DesignLayout::DesignLayout(QWidget* root, std::initializer_list<QWidget*> pages)
+    : root_(root), rootSize_(root->size()) {
+  for (QWidget* parent : pages)
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) placed_.emplace_back(w, w->geometry());
+  for (QWidget* w : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) placed_.emplace_back(w, w->geometry());
+}
+
+void DesignLayout::ScaleTo(int textHeight) const {
+  if (!root_) return;
+  for (const auto& [w, g] : placed_) {
+    if (!w) continue;
     w->setGeometry(ScaleToTextHeight(g.x(), textHeight), ScaleToTextHeight(g.y(), textHeight),
                    ScaleToTextHeight(g.width(), textHeight), ScaleToTextHeight(g.height(), textHeight));
-  };
-  for (QWidget* parent : pages)
-    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) scale(w);
-  for (QWidget* w : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) scale(w);
-  root->resize(ScaleToTextHeight(root->width(), textHeight), ScaleToTextHeight(root->height(), textHeight));
+  }
+  root_->resize(ScaleToTextHeight(rootSize_.width(), textHeight), ScaleToTextHeight(rootSize_.height(), textHeight));
 }
 
 namespace {

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace buffon {
 
@@ -35,9 +38,21 @@ int ScaleToTextHeight(int v, int textHeight);
 // font heights scaled to textHeight.
 void ApplyLayoutProperties(QWidget* root, int textHeight = kDesignTextHeight);
 
-// Scales the place and size of every control laid out in absolute
-// coordinates on root or on one of the pages below it (pages named in
-// pages), and root's own size.
-void ScaleLayout(QWidget* root, std::initializer_list<QWidget*> pages, int textHeight);
+// The place and size of every control laid out in absolute coordinates on
+// root or on one of the pages below it, and root's own size, as the layout
+// has them at its design scale: kept so that the layout can be scaled to a
+// text height, and again to another.
+class DesignLayout {
+ public:
+  DesignLayout() = default;
+  DesignLayout(QWidget* root, std::initializer_list<QWidget*> pages);
+  // Places and sizes every control, and root, scaled to textHeight.
+  void ScaleTo(int textHeight) const;
+
+ private:
+  QWidget* root_ = nullptr;
+  QSize rootSize_;
+  std::vector<std::pair<QPointer<QWidget>, QRect>> placed_;
+};
 
 }  // namespace buffon

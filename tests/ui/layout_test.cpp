@@ -284,7 +284,8 @@ class LayoutTest : public QObject {
   }
 
   // On a screen where the window font is 26 pixels high instead of 13,
-  // everything doubles, and the drop works on the image's new width.
+  // everything doubles; the pictures keep their own pixels, which the drop
+  // and the chart work from, and are shown twice as large.
   void otherPixelDensityScalesTheLayout() {
     TForm1 form(nullptr, 26);
     QCOMPARE(form.size(), QSize(1584, 1138));
@@ -300,13 +301,13 @@ class LayoutTest : public QObject {
 
     form.findChild<TRadioGroup*>("CountGrp")->SetItemIndex(0);
     form.findChild<QPushButton*>("GraphitBtn")->click();
-    QCOMPARE(form.Run().ColSine.size(), size_t{722});
+    QCOMPARE(form.Run().ColSine.size(), size_t{361});
     QCOMPARE(form.findChild<QWidget*>("Image2")->width(), 722);
-    QCOMPARE(form.findChild<TImage*>("Image1")->Canvas().Image().size(), QSize(722, 626));
+    QCOMPARE(form.findChild<TImage*>("Image1")->Canvas().Image().size(), QSize(361, 313));
     form.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
-    QCOMPARE(form.findChild<TImage*>("Image2")->Canvas().Image().size(), QSize(722, 514));
-    // 1000 needles over 722 columns: bins of 10000 / 722 columns, 52 of them.
-    QCOMPARE(form.findChild<QPlainTextEdit*>("Memo3")->toPlainText().split('\n').size(), 52 + 3);
+    QCOMPARE(form.findChild<TImage*>("Image2")->Canvas().Image().size(), QSize(361, 257));
+    // 1000 needles over 361 columns, as at the design scale: 13 bins.
+    QCOMPARE(form.findChild<QPlainTextEdit*>("Memo3")->toPlainText().split(QChar(10)).size(), 13 + 3);
   }
 
   void resizingMovesOnlyTheOuterControls() {

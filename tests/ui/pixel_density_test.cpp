@@ -38,21 +38,21 @@ class PixelDensityStartTest : public QObject {
     QVERIFY(stop.contains(form.findChild<QWidget*>("GraphitBtn")->geometry()));
     QVERIFY(stop.contains(form.findChild<QWidget*>("FastCalcBtn")->geometry()));
 
-    // The first activation's drop, then each drop, over the image's columns.
+    // The first activation's drop, then each drop, over the picture's own 361 columns.
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QVERIFY(form.Activated());
     QCOMPARE(form.Run().NeedleCount, 1000000);
     QCOMPARE(Sum(form.Run().ColDrops), 1000000);
-    QCOMPARE(form.Run().ColSine.size(), size_t(image->width()));
+    QCOMPARE(form.Run().ColSine.size(), size_t{361});
     form.findChild<TRadioGroup*>("CountGrp")->SetItemIndex(0);
     form.findChild<TSpinEdit*>("SpacingEdt")->SetValue(50);
     form.findChild<QPushButton*>("GraphitBtn")->click();
     QCOMPARE(Sum(form.Run().ColDrops), 1000);
-    QCOMPARE(image->Canvas().Image().size(), image->size());
+    QCOMPARE(image->Canvas().Image().size(), QSize(361, 313));
     form.findChild<QPushButton*>("FastCalcBtn")->click();
     QCOMPARE(Sum(form.Run().ColDrops), 1000);
-    QCOMPARE(form.Run().ColSine.size(), size_t(image->width()));
+    QCOMPARE(form.Run().ColSine.size(), size_t{361});
     form.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
     QCOMPARE(form.findChild<QWidget*>("Image2")->width(), image->width());
     QVERIFY(form.findChild<QPlainTextEdit*>("Memo3")->toPlainText().count('\n') > 3);
