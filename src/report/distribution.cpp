@@ -40,6 +40,9 @@ struct Page {
     out.SumC = sumC;
     f += d * out.Step;
     out.Rows.push_back(Format(kRowFormat, {a, b, c, d, e, f, g}, settings));
+    out.Cells.push_back({Format("%.1f", {a}, settings), Format("%.5d", {b}, settings), Format("%d", {c}, settings),
+                         Format("%.4f", {d}, settings), Format("%.4f", {e}, settings), Format("%.4f", {f}, settings),
+                         Format("%.4f", {g}, settings)});
   }
 
   void ColumnRows() {
@@ -136,5 +139,26 @@ std::string ChartDescription(const Distribution& chart, const FormatSettings& se
   return "Adjusted crossings per needle angle " + rows + ", under the sine curve; " +
          Format("Sum(B) %d, Sum(C) %d", {chart.SumB, chart.SumC}, settings);
 }
+
+namespace {
+std::string Joined(const Distribution& chart, char separator, const char* lineEnd) {
+  std::string out;
+  const auto line = [&](const auto& cells) {
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (i > 0) out += separator;
+      out += cells[i];
+    }
+    out += lineEnd;
+  };
+  line(std::array<std::string, 7>{"A", "B", "C", "D", "E", "F", "G"});
+  for (const auto& cells : chart.Cells) line(cells);
+  return out;
+}
+}  // namespace
+
+std::string TableTsv(const Distribution& chart) { return Joined(chart, '\t', "\n"); }
+
+// No number holds a comma, a quote or a line end, so no field needs quotes.
+std::string TableCsv(const Distribution& chart) { return Joined(chart, ',', "\r\n"); }
 
 }  // namespace buffon

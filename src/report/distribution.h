@@ -3,6 +3,7 @@
 // estimate of pi. Computed here from the run state; the window draws it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ struct Distribution {
   // One bar and one row per column or bin, each bar drawn before its row is appended.
   std::vector<Bar> Bars;
   std::vector<std::string> Rows;
+  // Each row's seven numbers, A to G, as the row shows them without its blanks.
+  std::vector<std::array<std::string, 7>> Cells;
   // The sine curve: a move to the first point, then a line to each further one.
   std::vector<CurvePoint> Curve;
   // The closing lines appended before the rebuild stopped, and the error that
@@ -62,5 +65,14 @@ inline ChartVariant ChartVariantFor(int32_t needleCount) {
 // to curveEnd - 1).
 Distribution BuildDistribution(const RunState& run, ChartVariant variant, int32_t width, int32_t height,
                                int32_t curveEnd, const FormatSettings& settings);
+
+// The table's rows as tab-separated values: the column letters A to G, then
+// one row a line, the numbers as the table shows them.
+std::string TableTsv(const Distribution& chart);
+
+// The table's rows as comma-separated values (RFC 4180: a header line of the
+// letters A to G, lines ended by CR LF). chart must be built with "." as the
+// decimal separator, so that every spreadsheet reads the numbers.
+std::string TableCsv(const Distribution& chart);
 
 }  // namespace buffon

@@ -72,6 +72,7 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
   SetUpAccessibility();
 
   SetTabOrder();
+  SetUpExports();
   Bind(GraphitBtn, &QPushButton::clicked, &TForm1::GraphitBtnClick);
   Bind(StopBtn, &QPushButton::clicked, &TForm1::StopBtnClick);
   Bind(FastCalcBtn, &QPushButton::clicked, &TForm1::FastCalcBtnClick);
@@ -102,6 +103,16 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::SetStartOptions(const StartOptions& options) {
+  seed_ = options.Seed;
+  firstDropFast_ = options.Fast;
+  if (options.CountItem) CountGrp->SetItemIndex(*options.CountItem);
+  // The spacing first: a needle set within twice it is then left as set.
+  if (options.Spacing) SpacingEdt->SetValue(*options.Spacing);
+  if (options.Length) NeedleEdt->SetValue(*options.Length);
+  SetZoom(options.Zoom);
+}
 
 void TForm1::ScaleTo(int textHeight) {
   textHeight_ = textHeight;
@@ -249,9 +260,13 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::FormActivate(QObject* sender) {
-  ProgramRandom().State = TimeOfDaySeed();
+  ProgramRandom().State = seed_ ? *seed_ : TimeOfDaySeed();
   StopBtn->raise();
-  GraphitBtnClick(sender);
+  if (firstDropFast_) {
+    FastCalcBtnClick(sender);
+  } else {
+    GraphitBtnClick(sender);
+  }
   Memo2->lower();
 }
 
@@ -318,6 +333,7 @@ void TForm1::FastCalcBtnClick(QObject*) {
   const DropInProgress drop(*this);
   if (drop.Nested()) return;
   ResetRun();
+  runSettings_ = {ProgramRandom().State, NeedleCount, Spacing, NeedleLength, true, false};
   FastDrop(*this, ProgramRandom(), countingThreads_, kernels::BestPath(), startThread_);
   ShowSummary(NeedleCount);
   DescribeRun(false);
@@ -329,7 +345,9 @@ void TForm1::DescribeRun(bool plotted) {
   Image1->setAccessibleDescription(QString::fromUtf8(RunDescription(*this, plotted, settings_)));
   const auto interval = EstimateUncertainty(*this);
   const QString uncertainty = interval ? QString::fromUtf8(UncertaintyText(*interval, settings_)) : QString();
-  Label1->setToolTip(uncertainty);
+  runSettings_.Stopped = plotted && Tag != 0;
+  const QString seed = QString::fromUtf8(SeedLine(runSettings_));
+  Label1->setToolTip(uncertainty.isEmpty() ? seed : uncertainty + QChar('\n') + seed);
   Label1->setAccessibleDescription(interval ? resultDescription_ + QStringLiteral("; ") + uncertainty
                                             : resultDescription_);
   Label1->SetSpokenLine(uncertainty);
@@ -363,6 +381,7 @@ void TForm1::GraphitBtnClick(QObject*) {
   Image1->SetLogicalHeight(TrimmedHeight(Image1->LogicalHeight(), Spacing));
   Spacing = WithinBounds(SpacingEdt);
   NeedleLength = WithinBounds(NeedleEdt);
+  runSettings_ = {ProgramRandom().State, NeedleCount, Spacing, NeedleLength, false, false};
   const int width = Image1->LogicalWidth();
   const PlottedDropGeometry geometry{Spacing / 2.0, NeedleLength / 2.0, width, Image1->LogicalHeight()};
 

@@ -5,17 +5,32 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "report/distribution.h"
 #include "report/format.h"
+#include "report/run_report.h"
 #include "sim/plotted_drop.h"
 #include "sim/run_state.h"
 #include "ui/layout_properties.h"
 #include "ui_form1.h"
 
+class QAction;
+class QSaveFile;
+
 namespace buffon {
 
 class TAnnouncer;
+class TImage;
+
+// What the command line sets before the first drop.
+struct StartOptions {
+  std::optional<uint32_t> Seed;  // else the time of day seeds the generator
+  std::optional<int> CountItem;  // the index of the count in the radio group
+  std::optional<int32_t> Spacing, Length;
+  bool Fast = false;  // the first drop is the fast one
+  double Zoom = 1;
+};
 
 class TForm1 : public QWidget, private Ui::Form1, private RunState, private PlottedDropHost {
   Q_OBJECT
@@ -52,6 +67,18 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   // Runs a handler the way the window's event dispatch does: an error that
   // leaves it is shown in the error box, and the window carries on.
   void RunGuarded(const std::function<void()>& handler);
+
+  // Sets the controls, the generator's seed and the zoom before the first drop.
+  void SetStartOptions(const StartOptions& options);
+  // What the last run was started with.
+  const RunSettings& LastRunSettings() const { return runSettings_; }
+  // The result, its run time, interval, settings and seed, as "Copy result" copies it.
+  QString ResultReport() const;
+  // What chooses a file to save to: Qt's file dialog unless told otherwise.
+  // Given the caption, the suggested name and the filter; empty to cancel.
+  void SetSavePathChooser(std::function<QString(const QString&, const QString&, const QString&)> chooser) {
+    chooseSavePath_ = std::move(chooser);
+  }
 
   // Zoom: the layout scaled to factor times the screen's own text height,
   // within the text heights the layout allows; the keys step through
@@ -90,6 +117,19 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
 
   void ScaleTo(int textHeight);
   void SetUpAccessibility();
+  void SetUpExports();
+  TImage* MenuPicture() const;
+  void ShowContextMenu(QWidget* control, const QPoint& at);
+  void UpdateExportActions();
+  void CopyPicture(TImage* picture);
+  void SavePicture(TImage* picture);
+  void CopyTable();
+  void SaveTable();
+  void CopyResult();
+  Distribution TableOfRun(const FormatSettings& settings) const;
+  QString ChooseSavePath(const QString& caption, const QString& suggested, const QString& filter,
+                         const QString& suffix);
+  bool SaveFile(const QString& path, const std::function<bool(QSaveFile&)>& write);
   void SetTabOrder();
   void ReadFormatSettings();
   void FirstActivation();
@@ -110,6 +150,16 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   bool activated_ = false;
   bool dropRunning_ = false;
   bool closeAfterDrop_ = false;
+  std::optional<uint32_t> seed_;
+  bool firstDropFast_ = false;
+  RunSettings runSettings_;
+  std::function<QString(const QString&, const QString&, const QString&)> chooseSavePath_;
+  QAction* copyPicture_ = nullptr;
+  QAction* savePicture_ = nullptr;
+  QAction* copyTable_ = nullptr;
+  QAction* saveTable_ = nullptr;
+  QAction* copyResult_ = nullptr;
+  TImage* menuPicture_ = nullptr;  // the picture whose menu is open
 };
 
 }  // namespace buffon

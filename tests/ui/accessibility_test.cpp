@@ -247,7 +247,12 @@ class AccessibilityTest : public QObject {
 
     Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
     Child<QPushButton>("GraphitBtn")->click();
-    const QString tip = result->toolTip();
+    const QStringList tipLines = result->toolTip().split('\n');
+    QCOMPARE(tipLines.size(), 2);
+    const QString tip = tipLines[0];
+    // The second line: the seed of the run, and the command that repeats it.
+    const QString seed = QString::number(form_->LastRunSettings().Seed);
+    QCOMPARE(tipLines[1], "seed " + seed + ": buffon --seed " + seed + " --count 1000 repeats this");
     // The standard error with two significant digits, the ends to its place.
     const auto match =
         QRegularExpression(R"(^95% interval \d\.(\d+) to \d\.(\d+) \(standard error 0\.(0*[1-9]\d)\)$)").match(tip);
@@ -271,7 +276,10 @@ class AccessibilityTest : public QObject {
     QCOMPARE(form_->Run().NeedleCount, 1);
     QCOMPARE(form_->Run().Crossings, 0);
     QCOMPARE(result->Caption(), caption);
-    QCOMPARE(result->toolTip(), QString());
+    // No interval; the seed still repeats the run, to its end.
+    const QString stoppedSeed = QString::number(form_->LastRunSettings().Seed);
+    QCOMPARE(result->toolTip(), "seed " + stoppedSeed + ": buffon --seed " + stoppedSeed +
+                                    " --count 1000 --spacing 50 --length 5 repeats this run, unstopped");
     QCOMPARE(Description(result), description);
   }
 
@@ -294,8 +302,8 @@ class AccessibilityTest : public QObject {
       const QStringList lines = result->Caption().split('\r');
       // The second line ends in "=", which the third continues.
       return lines[0].simplified() + ". " + lines[1].simplified() + ' ' + lines[2].simplified() + ". " +
-             lines[3].simplified() + ". " + Child<TLabel>("TimeLbl")->text().simplified() + ". " + result->toolTip() +
-             '.';
+             lines[3].simplified() + ". " + Child<TLabel>("TimeLbl")->text().simplified() + ". " +
+             result->toolTip().section('\n', 0, 0) + '.';
     };
 
     form_->show();
@@ -366,7 +374,7 @@ class AccessibilityTest : public QObject {
     const QStringList lines = all.split('\n');
     QCOMPARE(lines.mid(0, 4), result->Caption().split('\r'));
     QCOMPARE(lines.size(), 5);
-    QCOMPARE(lines[4], result->toolTip());
+    QCOMPARE(lines[4], result->toolTip().section('\n', 0, 0));
     QVERIFY(lines[4].startsWith("95% interval "));
 
     int start = -1, end = -1;

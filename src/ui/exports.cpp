@@ -1,0 +1,177 @@
+// What a run can be taken out of the window with: the pictures copied or
+// saved as PNG, the table copied as tab-separated values or saved as CSV, and
+// the result copied with the settings and seed that repeat it. Each from a
+// context menu on its control (the Menu key and Shift+F10 open it too) and
+// from a key of the window.
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QShortcut>
+
+#include "report/distribution.h"
+#include "report/run_report.h"
+#include "report/uncertainty.h"
+#include "ui/form1.h"
+
+namespace buffon {
+
+namespace {
+QAction* NewAction(QWidget* owner, const QString& text, const QKeySequence& key, const QString& hint) {
+  auto* action = new QAction(text, owner);
+  action->setShortcut(key);
+  action->setShortcutContext(Qt::WindowShortcut);
+  action->setToolTip(hint);
+  action->setStatusTip(hint);
+  owner->addAction(action);
+  return action;
+}
+}  // namespace
+
+void TForm1::SetUpExports() {
+  chooseSavePath_ = [this](const QString& caption, const QString& suggested, const QString& filter) {
+    return QFileDialog::getSaveFileName(this, caption, suggested, filter);
+  };
+  copyPicture_ = NewAction(this, QStringLiteral("Copy picture"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                           QStringLiteral("The picture as an image, at its own pixel size"));
+  savePicture_ = NewAction(this, QStringLiteral("Save picture as\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                           QStringLiteral("The picture as a PNG file"));
+  copyTable_ = NewAction(this, QStringLiteral("Copy table"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+                         QStringLiteral("The table as tab-separated values, with the column letters A to G first"));
+  saveTable_ = NewAction(this, QStringLiteral("Save table as\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                         QStringLiteral("The table as CSV, with the decimal point and no grouping, so that every "
+                                        "spreadsheet reads it whatever its regional settings"));
+  copyResult_ = NewAction(this, QStringLiteral("Copy result"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+                          QStringLiteral("The result, the run time, the 95% interval and the settings and seed of "
+                                         "the run"));
+  // The keys act on the picture of the page shown; a menu's on its own picture.
+  connect(copyPicture_, &QAction::triggered, this, [this] { RunGuarded([this] { CopyPicture(MenuPicture()); }); });
+  connect(savePicture_, &QAction::triggered, this, [this] { RunGuarded([this] { SavePicture(MenuPicture()); }); });
+  connect(copyTable_, &QAction::triggered, this, [this] { RunGuarded([this] { CopyTable(); }); });
+  connect(saveTable_, &QAction::triggered, this, [this] { RunGuarded([this] { SaveTable(); }); });
+  connect(copyResult_, &QAction::triggered, this, [this] { RunGuarded([this] { CopyResult(); }); });
+
+  // The pictures take the focus when clicked, for the Menu key and Shift+F10,
+  // without entering the Tab order.
+  for (QWidget* control : std::initializer_list<QWidget*>{Image1, Image2, Label1, Memo3}) {
+    if (control != Memo3) control->setFocusPolicy(Qt::ClickFocus);
+    control->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(control, &QWidget::customContextMenuRequested, this,
+            [this, control](const QPoint& at) { ShowContextMenu(control, at); });
+    auto* shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), control, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(shiftF10, &QShortcut::activated, this,
+            [this, control] { ShowContextMenu(control, control->rect().center()); });
+  }
+}
+
+TImage* TForm1::MenuPicture() const {
+  if (menuPicture_) return menuPicture_;
+  return PageControl1->currentWidget() == TabSheet2 ? Image2 : Image1;
+}
+
+void TForm1::ShowContextMenu(QWidget* control, const QPoint& at) {
+  UpdateExportActions();
+  QMenu* menu = control == Memo3 ? Memo3->createStandardContextMenu(at) : new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setToolTipsVisible(true);
+  menu->setObjectName(control->objectName() + QStringLiteral("Menu"));
+  if (control == Memo3) {
+    menu->addSeparator();
+    menu->addActions({copyTable_, saveTable_});
+  } else if (control == Label1) {
+    menu->addAction(copyResult_);
+  } else {
+    menuPicture_ = static_cast<TImage*>(control);
+    menu->addActions({copyPicture_, savePicture_});
+    connect(menu, &QMenu::destroyed, this, [this] { menuPicture_ = nullptr; });
+  }
+  menu->popup(control->mapToGlobal(at));
+}
+
+void TForm1::UpdateExportActions() {
+  const bool ran = !ColDrops.empty();
+  copyTable_->setEnabled(ran);
+  saveTable_->setEnabled(ran);
+  copyResult_->setEnabled(ran);
+}
+
+void TForm1::CopyPicture(TImage* picture) {
+  if (!picture->HasCanvas()) return;
+  QGuiApplication::clipboard()->setImage(picture->Canvas().Image());
+}
+
+// Writes through a temporary file beside the target, which replaces the
+// target only once all was written: a failed save leaves no part of a file.
+bool TForm1::SaveFile(const QString& path, const std::function<bool(QSaveFile&)>& write) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || !write(file) || !file.commit()) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    auto* box = new QMessageBox(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                                QStringLiteral("Could not save %1: %2").arg(QDir::toNativeSeparators(path), reason),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("SaveErrorBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    return false;
+  }
+  return true;
+}
+
+// The path chosen, with the suffix added when it has none; empty when cancelled.
+QString TForm1::ChooseSavePath(const QString& caption, const QString& suggested, const QString& filter,
+                               const QString& suffix) {
+  QString path = chooseSavePath_ ? chooseSavePath_(caption, suggested, filter) : QString();
+  if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QChar('.') + suffix;
+  return path;
+}
+
+void TForm1::SavePicture(TImage* picture) {
+  if (!picture->HasCanvas()) return;
+  const QString path =
+      ChooseSavePath(QStringLiteral("Save picture as"),
+                     picture == Image2 ? QStringLiteral("distribution.png") : QStringLiteral("needles.png"),
+                     QStringLiteral("PNG image (*.png)"), QStringLiteral("png"));
+  if (path.isEmpty()) return;
+  const QImage image = picture->Canvas().Image();
+  SaveFile(path, [&](QSaveFile& file) { return image.save(&file, "PNG"); });
+}
+
+Distribution TForm1::TableOfRun(const FormatSettings& settings) const {
+  return BuildDistribution(*this, ChartVariantFor(NeedleCount), Image2->LogicalWidth(), Image2->LogicalHeight(),
+                           Image1->LogicalWidth(), settings);
+}
+
+void TForm1::CopyTable() {
+  if (ColDrops.empty()) return;
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(TableTsv(TableOfRun(settings_))));
+}
+
+void TForm1::SaveTable() {
+  if (ColDrops.empty()) return;
+  const QString path = ChooseSavePath(QStringLiteral("Save table as"), QStringLiteral("distribution.csv"),
+                                      QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
+  if (path.isEmpty()) return;
+  const QByteArray csv = QByteArray::fromStdString(TableCsv(TableOfRun(SeparatorsFrom(U".", U","))));
+  SaveFile(path, [&](QSaveFile& file) { return file.write(csv) == csv.size(); });
+}
+
+QString TForm1::ResultReport() const {
+  QStringList lines = Label1->Caption().split(QChar('\r'));
+  lines << TimeLbl->Caption();
+  if (const auto interval = EstimateUncertainty(*this)) lines << QString::fromUtf8(UncertaintyText(*interval, settings_));
+  lines << QString::fromUtf8(SettingsLine(runSettings_, settings_)) << QString::fromUtf8(SeedLine(runSettings_));
+  return lines.join(QChar('\n')) + QChar('\n');
+}
+
+void TForm1::CopyResult() {
+  if (ColDrops.empty()) return;
+  QGuiApplication::clipboard()->setText(ResultReport());
+}
+
+}  // namespace buffon
