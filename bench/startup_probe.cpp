@@ -27,12 +27,15 @@ int main(int argc, char** argv) {
   ActivationEater eater;
   if (argc > 1 && std::strcmp(argv[1], "--no-activation") == 0) window.installEventFilter(&eater);
   QElapsedTimer shown;
-  QObject::connect(&window, &buffon::TForm1::FirstActivationDone, &app, [&] {
-    std::printf("first drop: %.4f s after show; pixel ratio %.2f; font %d px\n", shown.nsecsElapsed() / 1e9,
-                window.devicePixelRatioF(), window.fontInfo().pixelSize());
-    std::fflush(stdout);
-    QApplication::quit();
-  }, Qt::QueuedConnection);
+  QObject::connect(
+      &window, &buffon::TForm1::FirstActivationDone, &app,
+      [&] {
+        std::printf("first drop: %.4f s after show; pixel ratio %.2f; font %d px\n", shown.nsecsElapsed() / 1e9,
+                    window.devicePixelRatioF(), window.fontInfo().pixelSize());
+        std::fflush(stdout);
+        QApplication::quit();
+      },
+      Qt::QueuedConnection);
   shown.start();
   window.show();
   return QApplication::exec();

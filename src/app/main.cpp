@@ -1,14 +1,23 @@
 // Starts the program: the application object, the one window, the message loop.
 #include <QApplication>
+#include <QLocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/display.h"
 #include "app/home_page.h"
+#include "report/format.h"
+#include "report/run_report.h"
+#include "sim/random.h"
 #include "ui/application.h"
 #include "ui/form1.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 buffon::TForm1* Form1 = nullptr;
 
@@ -42,9 +51,54 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
   std::_Exit(1);
 }
 
+// A window program on Windows has no console: what it prints goes to where
+// its output was sent, else to the console it was started from, if any.
+void ReachConsole() {
+#ifdef _WIN32
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+  }
+#endif
+}
+
+// What the command line asks for that needs no window: help, the version, a
+// bad option (status 2), or the first drop printed. -1 when the window is wanted.
+int AnswerWithoutWindow(const buffon::CommandLine& line) {
+  using Action = buffon::CommandLine::Action;
+  if (line.What == Action::Window) return -1;
+  ReachConsole();
+  switch (line.What) {
+    case Action::Help:
+    case Action::Version:
+      std::fprintf(stdout, "%s\n", qPrintable(line.Text.trimmed()));
+      return 0;
+    case Action::Error:
+      std::fprintf(stderr, "%s\n", qPrintable(line.Text));
+      return 2;
+    default:
+      break;
+  }
+  buffon::RunSettings run = line.Run;
+  run.Seed = line.Start.Seed ? *line.Start.Seed : buffon::TimeOfDaySeed();
+  const QLocale locale;
+  const buffon::FormatSettings settings =
+      buffon::SeparatorsFrom(locale.decimalPoint().toStdU32String(), locale.groupSeparator().toStdU32String());
+  const std::string text = buffon::PrintedRun(run, settings);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  QCoreApplication::setApplicationName(QStringLiteral("buffon"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(BUFFON_VERSION));
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  const buffon::CommandLine line = buffon::ReadCommandLine(args);
+  if (const int code = AnswerWithoutWindow(line); code >= 0) return code;
   if (buffon::MissingDisplay(argc, argv)) {
     std::fprintf(stderr, "%s\n", buffon::kNoDisplayText);
     return 1;
@@ -62,6 +116,7 @@ int main(int argc, char** argv) {
   buffon::TForm1 window;
   Form1 = &window;
   window.SetHomePage(QUrl(QString::fromUtf8(buffon::kHomePage)));
+  window.SetStartOptions(line.Start);
   window.show();
   const int code = QApplication::exec();
   Form1 = nullptr;

@@ -6,8 +6,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -63,7 +63,8 @@ void TForm1::SetUpExports() {
     control->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(control, &QWidget::customContextMenuRequested, this,
             [this, control](const QPoint& at) { ShowContextMenu(control, at); });
-    auto* shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), control, nullptr, nullptr, Qt::WidgetShortcut);
+    auto* shiftF10 =
+        new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), control, nullptr, nullptr, Qt::WidgetShortcut);
     connect(shiftF10, &QShortcut::activated, this,
             [this, control] { ShowContextMenu(control, control->rect().center()); });
   }
@@ -74,7 +75,10 @@ TImage* TForm1::MenuPicture() const {
   return PageControl1->currentWidget() == TabSheet2 ? Image2 : Image1;
 }
 
-void TForm1::ShowContextMenu(QWidget* control, const QPoint& at) {
+// A menu opened from the keyboard comes at the mouse pointer, which may be
+// anywhere: outside the control it opens at the control's centre.
+void TForm1::ShowContextMenu(QWidget* control, QPoint at) {
+  if (!control->rect().contains(at)) at = control->rect().center();
   UpdateExportActions();
   QMenu* menu = control == Memo3 ? Memo3->createStandardContextMenu(at) : new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -164,7 +168,8 @@ void TForm1::SaveTable() {
 QString TForm1::ResultReport() const {
   QStringList lines = Label1->Caption().split(QChar('\r'));
   lines << TimeLbl->Caption();
-  if (const auto interval = EstimateUncertainty(*this)) lines << QString::fromUtf8(UncertaintyText(*interval, settings_));
+  if (const auto interval = EstimateUncertainty(*this))
+    lines << QString::fromUtf8(UncertaintyText(*interval, settings_));
   lines << QString::fromUtf8(SettingsLine(runSettings_, settings_)) << QString::fromUtf8(SeedLine(runSettings_));
   return lines.join(QChar('\n')) + QChar('\n');
 }

@@ -309,7 +309,8 @@ void TForm1::ResetRun() {
 // A close asked for during the drop is carried out when it ends.
 class TForm1::DropInProgress {
  public:
-  explicit DropInProgress(TForm1& form) : form_(form), first_(!form.dropRunning_), imageHeight_(form.Image1->LogicalHeight()) {
+  explicit DropInProgress(TForm1& form)
+      : form_(form), first_(!form.dropRunning_), imageHeight_(form.Image1->LogicalHeight()) {
     form_.dropRunning_ = true;
   }
   ~DropInProgress() {

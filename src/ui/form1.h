@@ -119,7 +119,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void SetUpAccessibility();
   void SetUpExports();
   TImage* MenuPicture() const;
-  void ShowContextMenu(QWidget* control, const QPoint& at);
+  void ShowContextMenu(QWidget* control, QPoint at);
   void UpdateExportActions();
   void CopyPicture(TImage* picture);
   void SavePicture(TImage* picture);

@@ -29,7 +29,8 @@ int ScaleToTextHeight(int v, int textHeight) {
 DesignLayout::DesignLayout(QWidget* root, std::initializer_list<QWidget*> pages)
     : root_(root), rootSize_(root->size()) {
   for (QWidget* parent : pages)
-    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) placed_.emplace_back(w, w->geometry());
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      placed_.emplace_back(w, w->geometry());
   for (QWidget* w : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) placed_.emplace_back(w, w->geometry());
 }
 

@@ -1,0 +1,143 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <limits>
+#include <optional>
+#include <tuple>
+
+namespace buffon {
+
+namespace {
+// The options QGuiApplication reads itself, each with a value or not.
+const char* const kQtValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry", "qwindowtitle", "qwindowicon",
+    "style",    "stylesheet",         "session",       "display", "geometry",        "name",         "title"};
+const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+CommandLine Failure(const QString& text) {
+  CommandLine line;
+  line.What = CommandLine::Action::Error;
+  line.Text = QStringLiteral("buffon: ") + text;
+  return line;
+}
+
+// A whole decimal number from lowest to highest, or none.
+std::optional<qint64> WholeNumber(const QString& text, qint64 lowest, qint64 highest) {
+  if (text.isEmpty() || text.size() > 12) return std::nullopt;
+  for (const QChar c : text)
+    if (c < QChar('0') || c > QChar('9')) return std::nullopt;
+  const qint64 value = text.toLongLong();
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+}  // namespace
+
+CommandLine ReadCommandLine(const QStringList& args) {
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.setApplicationDescription(
+      QStringLiteral("Buffon's needle: drops needles on a plane ruled with lines, counts the crossings and "
+                     "estimates pi from them."));
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Show this help and exit."));
+  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Show the program's version and exit."));
+  const QCommandLineOption seed(QStringLiteral("seed"),
+                                QStringLiteral("Seed the generator with N (0 to 4294967295) instead of the time of "
+                                               "day: the first run and every run after it repeat."),
+                                QStringLiteral("N"));
+  const QCommandLineOption count(QStringLiteral("count"),
+                                 QStringLiteral("Needles to drop: 1000, 10000, 100000, 1000000 (the default), "
+                                                "10000000 or 100000000."),
+                                 QStringLiteral("N"));
+  const QCommandLineOption spacing(QStringLiteral("spacing"),
+                                   QStringLiteral("Line spacing in pixels, 5 to 50 (20 by default)."),
+                                   QStringLiteral("S"));
+  const QCommandLineOption length(QStringLiteral("length"),
+                                  QStringLiteral("Needle length in pixels, 5 to 50 and at most twice the spacing "
+                                                 "(20 by default)."),
+                                  QStringLiteral("L"));
+  const QCommandLineOption fast(QStringLiteral("fast"), QStringLiteral("Make the first run the fast drop."));
+  const QCommandLineOption print(QStringLiteral("print"),
+                                 QStringLiteral("Run the first drop with no window and print its result, run time, "
+                                                "95% interval, settings and table (tab-separated), then exit."));
+  const QCommandLineOption scale(QStringLiteral("scale"),
+                                 QStringLiteral("Start with the window scaled by F, 0.5 to 4 (Ctrl+plus, Ctrl+minus "
+                                                "and Ctrl+0 zoom the running window)."),
+                                 QStringLiteral("F"));
+  parser.addOptions({help, version, seed, count, spacing, length, fast, print, scale});
+  for (const char* name : kQtValueOptions) {
+    QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+  for (const char* name : kQtFlagOptions) {
+    QCommandLineOption option(QString::fromLatin1(name));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+
+  if (!parser.parse(args)) return Failure(parser.errorText() + QStringLiteral(" See buffon --help."));
+  CommandLine line;
+  if (parser.isSet(help)) {
+    line.What = CommandLine::Action::Help;
+    // Without an application object Qt cannot name the program in the usage line.
+    line.Text = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("buffon"));
+    return line;
+  }
+  if (parser.isSet(version)) {
+    line.What = CommandLine::Action::Version;
+    line.Text = QStringLiteral("buffon ") + QCoreApplication::applicationVersion();
+    return line;
+  }
+  if (!parser.positionalArguments().isEmpty())
+    return Failure(QStringLiteral("'%1' is not an option; buffon takes no file or other argument. See buffon --help.")
+                       .arg(parser.positionalArguments().front()));
+
+  if (parser.isSet(seed)) {
+    const auto n = WholeNumber(parser.value(seed), 0, std::numeric_limits<uint32_t>::max());
+    if (!n)
+      return Failure(QStringLiteral("--seed '%1' is not a whole number from 0 to 4294967295.").arg(parser.value(seed)));
+    line.Start.Seed = static_cast<uint32_t>(*n);
+  }
+  if (parser.isSet(count)) {
+    const auto n = WholeNumber(parser.value(count), 1000, 100000000);
+    int item = 0;
+    while (n && item < 5 && NeedleCountForItem(item) < *n) ++item;
+    if (!n || NeedleCountForItem(item) != *n)
+      return Failure(QStringLiteral("--count '%1' is not one of 1000, 10000, 100000, 1000000, 10000000 and 100000000.")
+                         .arg(parser.value(count)));
+    line.Start.CountItem = item;
+    line.Run.Count = NeedleCountForItem(item);
+  }
+  for (const auto& [option, name, target] :
+       {std::tuple{&spacing, "--spacing", &line.Start.Spacing}, std::tuple{&length, "--length", &line.Start.Length}}) {
+    if (!parser.isSet(*option)) continue;
+    const auto n = WholeNumber(parser.value(*option), 5, 50);
+    if (!n)
+      return Failure(QStringLiteral("%1 '%2' is not a whole number from 5 to 50.")
+                         .arg(QLatin1String(name), parser.value(*option)));
+    *target = static_cast<int32_t>(*n);
+  }
+  line.Run.Spacing = line.Start.Spacing.value_or(kStartSettings.Spacing);
+  line.Run.Length = line.Start.Length.value_or(kStartSettings.Length);
+  if (line.Run.Length > 2 * line.Run.Spacing)
+    return Failure(QStringLiteral("a needle length of %1 is more than twice the spacing of %2: the length may be at "
+                                  "most twice the spacing (both are 20 unless --spacing and --length say otherwise).")
+                       .arg(line.Run.Length)
+                       .arg(line.Run.Spacing));
+  if (parser.isSet(scale)) {
+    bool ok = false;
+    const double f = parser.value(scale).toDouble(&ok);
+    if (!ok || !(f >= 0.5 && f <= 4))
+      return Failure(QStringLiteral("--scale '%1' is not a number from 0.5 to 4.").arg(parser.value(scale)));
+    line.Start.Zoom = f;
+  }
+  line.Start.Fast = line.Run.Fast = parser.isSet(fast);
+  line.Run.Seed = line.Start.Seed.value_or(0);
+  line.What = parser.isSet(print) ? CommandLine::Action::Print : CommandLine::Action::Window;
+  return line;
+}
+
+}  // namespace buffon
