@@ -2,7 +2,11 @@
 # Starts buffon on a virtual X screen of the window's size, lets the first
 # drop of 1,000,000 needles finish, and saves the screen as
 # docs/screenshot.png; then turns to the distribution page with the
-# keyboard (the focus starts on the tab strip) and saves docs/distribution.png.
+# keyboard (the focus starts on the tab strip) and saves docs/distribution.png;
+# back on the first page, right-clicks the needle picture and saves its menu
+# as docs/context-menu.png. Last, the window zoomed by 1.5 (a text height of 20
+# pixels for 13, so 20/13 times the size) on a screen
+# of that size: docs/zoomed.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/steps.sh
@@ -10,17 +14,33 @@ scripts/install-deps.sh xdotool
 scripts/build.sh
 # Xvfb picks a free display and writes its number to the file.
 numberFile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 792x569x24 -nolisten tcp 3>"$numberFile" 2>/dev/null &
-xvfb=$!
-trap 'kill $app $xvfb 2>/dev/null || true; rm -f "$numberFile"' EXIT
-for _ in $(seq 50); do [ -s "$numberFile" ] && break; sleep 0.1; done
-display=:$(cat "$numberFile")
 app=
-DISPLAY=$display build/src/buffon &
-app=$!
-sleep "${BUFFON_SCREENSHOT_WAIT:-4}"
+xvfb=
+trap 'kill $app $xvfb 2>/dev/null || true; rm -f "$numberFile"' EXIT
+# Starts a virtual screen of the size given ("792x569") and buffon on it.
+start() {
+  local size=$1
+  shift
+  [ -z "$app" ] || kill $app $xvfb 2>/dev/null || true
+  : >"$numberFile"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$numberFile" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 50); do [ -s "$numberFile" ] && break; sleep 0.1; done
+  display=:$(cat "$numberFile")
+  DISPLAY=$display build/src/buffon "$@" &
+  app=$!
+  sleep "${BUFFON_SCREENSHOT_WAIT:-4}"
+}
+start 792x569
 DISPLAY=$display build/tools/grab_screen docs/screenshot.png
 DISPLAY=$display xdotool key Right
 sleep 1
 DISPLAY=$display build/tools/grab_screen docs/distribution.png
-echo "saved docs/screenshot.png and docs/distribution.png"
+DISPLAY=$display xdotool key Left
+sleep 1
+DISPLAY=$display xdotool mousemove 470 160 click 3
+sleep 1
+DISPLAY=$display build/tools/grab_screen docs/context-menu.png
+start 1218x875 --scale 1.5 --seed 1
+DISPLAY=$display build/tools/grab_screen docs/zoomed.png
+echo "saved docs/screenshot.png, docs/distribution.png, docs/context-menu.png and docs/zoomed.png"

@@ -93,12 +93,7 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
           [this] { StepZoom(-1); });
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this), &QShortcut::activated, this, [this] { SetZoom(1); });
 
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect s = screen->geometry();
-    const int outerWidth = ScaleToTextHeight(kOuterWidth, textHeight);
-    const int outerHeight = ScaleToTextHeight(kOuterHeight, textHeight);
-    move(CentredStart(s.left(), s.right(), outerWidth), CentredStart(s.top(), s.bottom(), outerHeight));
-  }
+  CentreOnScreen();
   PageControl1->setFocus();
 }
 
@@ -112,6 +107,15 @@ void TForm1::SetStartOptions(const StartOptions& options) {
   if (options.Spacing) SpacingEdt->SetValue(*options.Spacing);
   if (options.Length) NeedleEdt->SetValue(*options.Length);
   SetZoom(options.Zoom);
+}
+
+void TForm1::CentreOnScreen() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect s = screen->geometry();
+    const int outerWidth = ScaleToTextHeight(kOuterWidth, textHeight_);
+    const int outerHeight = ScaleToTextHeight(kOuterHeight, textHeight_);
+    move(CentredStart(s.left(), s.right(), outerWidth), CentredStart(s.top(), s.bottom(), outerHeight));
+  }
 }
 
 void TForm1::ScaleTo(int textHeight) {
@@ -130,6 +134,8 @@ void TForm1::SetZoom(double factor) {
   if (textHeight == textHeight_) return;
   ScaleTo(textHeight);
   FitTableFonts(Memo3, Label8, settings_);
+  // A window not yet shown is centred at its new size.
+  if (!isVisible()) CentreOnScreen();
 }
 
 // The next step up or down from the zoom there is, skipped over while the

@@ -116,6 +116,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   bool YieldAndCheckStop() override;
 
   void ScaleTo(int textHeight);
+  void CentreOnScreen();
   void SetUpAccessibility();
   void SetUpExports();
   TImage* MenuPicture() const;

@@ -60,9 +60,11 @@ void TImage::paintEvent(QPaintEvent* event) {
     painter.drawImage(r.topLeft(), image, r);
     return;
   }
-  // Scaled: each picture pixel becomes a block of control pixels, so that a
-  // one-pixel line stays sharp.
+  // Scaled: by a whole factor each picture pixel becomes a square of control
+  // pixels, so that a one-pixel line stays sharp; by any other, the pixels
+  // are blended, so that the lines keep one width instead of alternating.
   const double s = static_cast<double>(textHeight_) / kDesignTextHeight;
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, textHeight_ % kDesignTextHeight != 0);
   painter.setClipRect(event->rect());
   painter.drawImage(QRectF(0, 0, image.width() * s, image.height() * s), image);
 }
