@@ -57,12 +57,15 @@ void TForm1::SetUpExports() {
   connect(copyResult_, &QAction::triggered, this, [this] { RunGuarded([this] { CopyResult(); }); });
 
   // The pictures take the focus when clicked, for the Menu key and Shift+F10,
-  // without entering the Tab order.
+  // without entering the Tab order. The result label takes none: a label
+  // with the focus tells assistive technology of every new text, and the
+  // plotted drop writes one for each needle. Ctrl+Shift+R copies it.
   for (QWidget* control : std::initializer_list<QWidget*>{Image1, Image2, Label1, Memo3}) {
-    if (control != Memo3) control->setFocusPolicy(Qt::ClickFocus);
     control->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(control, &QWidget::customContextMenuRequested, this,
             [this, control](const QPoint& at) { ShowContextMenu(control, at); });
+    if (control == Label1) continue;
+    if (control != Memo3) control->setFocusPolicy(Qt::ClickFocus);
     auto* shiftF10 =
         new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), control, nullptr, nullptr, Qt::WidgetShortcut);
     connect(shiftF10, &QShortcut::activated, this,

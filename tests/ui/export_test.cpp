@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -24,6 +25,8 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/layout_properties.h"
+#include "ui/radio_group.h"
+#include "ui/spin_edit.h"
 
 namespace buffon::test {
 namespace {
@@ -226,10 +229,11 @@ class ExportTest : public QObject {
     QVERIFY(form);
     auto* result = Child<TLabel>(form.get(), "Label1");
     QApplication::clipboard()->clear();
-    // Clicked, the result takes the focus; Shift+F10 opens its menu.
+    // The result takes no focus (a focused label would tell assistive
+    // technology of each plotted needle's text); a right click opens its menu.
     QTest::mouseClick(result, Qt::LeftButton);
-    QTRY_VERIFY(result->hasFocus());
-    QTest::keyClick(result, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(!result->hasFocus());
+    RightClick(result, QPoint(10, 5));
     QTRY_VERIFY(OpenMenu("Label1"));
     ActionOf(OpenMenu("Label1"), "Copy result")->trigger();
     OpenMenu("Label1")->close();
@@ -337,6 +341,43 @@ class ZoomTest : public QObject {
       QCOMPARE(Child<QWidget>(form.get(), "Label1")->font().pixelSize(), ScaleToTextHeight(11, step.textHeight));
       QCOMPARE(picture->Canvas().Image().size(), QSize(361, 313));
     }
+  }
+
+  // A zoom key pressed while a plotted drop yields rescales the window; the
+  // drop goes on over the same picture, and its trimmed height is kept
+  // until its end, then restored.
+  void zoomDuringADrop() {
+    auto form = StartedWindow(13);
+    QVERIFY(form);
+    auto* picture = Child<TImage>(form.get(), "Image1");
+    Child<TRadioGroup>(form.get(), "CountGrp")->SetItemIndex(5);
+    Child<TSpinEdit>(form.get(), "SpacingEdt")->SetValue(25);  // 313 trimmed to 300
+    int pressed = 0;
+    QSize during;
+    QTimer keys;
+    connect(&keys, &QTimer::timeout, form.get(), [&] {
+      if (pressed < 2) {
+        QTest::keyClick(form.get(), Qt::Key_Plus, Qt::ControlModifier);
+        during = picture->size();
+        ++pressed;
+      } else {
+        Child<QPushButton>(form.get(), "StopBtn")->click();
+      }
+    });
+    keys.start(0);
+    Child<QPushButton>(form.get(), "GraphitBtn")->click();
+    keys.stop();
+    QCOMPARE(pressed, 2);
+    QCOMPARE(form->TextHeight(), 20);
+    QCOMPARE(during, QSize(ScaleToTextHeight(361, 20), ScaleToTextHeight(300, 20)));
+    QCOMPARE(picture->LogicalSize(), QSize(361, 313));
+    QCOMPARE(picture->size(), QSize(ScaleToTextHeight(361, 20), ScaleToTextHeight(313, 20)));
+    QCOMPARE(form->Run().ColDrops.size(), size_t{361});
+    qint64 drops = 0;
+    for (const int32_t d : form->Run().ColDrops) drops += d;
+    QVERIFY(drops > 1000);
+    QCOMPARE(drops, qint64{form->Run().NeedleCount});
+    QVERIFY(!Child<QPushButton>(form.get(), "StopBtn")->isVisible());
   }
 
   // Twice as large, each picture pixel is shown as two by two: the grid line
