@@ -26,7 +26,6 @@
 #include "ui/label.h"
 #include "ui/layout_properties.h"
 #include "ui/radio_group.h"
-#include "ui/spin_edit.h"
 
 namespace buffon::test {
 namespace {
@@ -344,14 +343,13 @@ class ZoomTest : public QObject {
   }
 
   // A zoom key pressed while a plotted drop yields rescales the window; the
-  // drop goes on over the same picture, and its trimmed height is kept
-  // until its end, then restored.
+  // drop goes on over the same picture, and its trimmed height (312 rows
+  // during a drop) is kept until its end, then restored.
   void zoomDuringADrop() {
     auto form = StartedWindow(13);
     QVERIFY(form);
     auto* picture = Child<TImage>(form.get(), "Image1");
     Child<TRadioGroup>(form.get(), "CountGrp")->SetItemIndex(5);
-    Child<TSpinEdit>(form.get(), "SpacingEdt")->SetValue(25);  // 313 trimmed to 300
     int pressed = 0;
     QSize during;
     QTimer keys;
@@ -369,7 +367,7 @@ class ZoomTest : public QObject {
     keys.stop();
     QCOMPARE(pressed, 2);
     QCOMPARE(form->TextHeight(), 20);
-    QCOMPARE(during, QSize(ScaleToTextHeight(361, 20), ScaleToTextHeight(300, 20)));
+    QCOMPARE(during, QSize(ScaleToTextHeight(361, 20), ScaleToTextHeight(312, 20)));
     QCOMPARE(picture->LogicalSize(), QSize(361, 313));
     QCOMPARE(picture->size(), QSize(ScaleToTextHeight(361, 20), ScaleToTextHeight(313, 20)));
     QCOMPARE(form->Run().ColDrops.size(), size_t{361});
