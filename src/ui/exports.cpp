@@ -74,7 +74,7 @@ void TForm1::SetUpExports() {
 }
 
 TImage* TForm1::MenuPicture() const {
-  if (menuPicture_) return menuPicture_;
+  if (pictureMenu_) return menuPicture_;
   return PageControl1->currentWidget() == TabSheet2 ? Image2 : Image1;
 }
 
@@ -93,9 +93,11 @@ void TForm1::ShowContextMenu(QWidget* control, QPoint at) {
   } else if (control == Label1) {
     menu->addAction(copyResult_);
   } else {
+    // The menu's actions act on its picture while the menu lives; it is
+    // deleted once closed.
+    pictureMenu_ = menu;
     menuPicture_ = static_cast<TImage*>(control);
     menu->addActions({copyPicture_, savePicture_});
-    connect(menu, &QMenu::destroyed, this, [this] { menuPicture_ = nullptr; });
   }
   menu->popup(control->mapToGlobal(at));
 }

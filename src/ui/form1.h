@@ -2,6 +2,8 @@
 // and the handlers of its events.
 #pragma once
 
+#include <QMenu>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -160,7 +162,8 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   QAction* copyTable_ = nullptr;
   QAction* saveTable_ = nullptr;
   QAction* copyResult_ = nullptr;
-  TImage* menuPicture_ = nullptr;  // the picture whose menu is open
+  QPointer<QMenu> pictureMenu_;    // a picture's menu, until it is deleted
+  TImage* menuPicture_ = nullptr;  // that menu's picture
 };
 
 }  // namespace buffon
