@@ -38,7 +38,7 @@ inline bool NeedsDisplayServer(std::string_view platforms) {
 // True when the platform Qt would use (-platform NAME on the command line,
 // else QT_QPA_PLATFORM) needs a display and the environment names none.
 inline bool MissingDisplay(int argc, char** argv) {
-#if defined(__unix__) && !defined(__APPLE__)
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
   const auto set = [](const char* name) {
     const char* value = std::getenv(name);
     return value && *value;

@@ -18,6 +18,12 @@
 #ifdef _WIN32
 #include <windows.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten/val.h>
+
+#include <QMessageBox>
+#include <QUrlQuery>
+#endif
 
 buffon::TForm1* Form1 = nullptr;
 
@@ -51,6 +57,7 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
   std::_Exit(1);
 }
 
+#ifndef __EMSCRIPTEN__
 // A window program on Windows has no console: what it prints goes to where
 // its output was sent, else to the console it was started from, if any.
 void ReachConsole() {
@@ -89,16 +96,39 @@ int AnswerWithoutWindow(const buffon::CommandLine& line) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
+#endif
+
+#ifdef __EMSCRIPTEN__
+// In a browser the settings come from the page address's query
+// (index.html?seed=1&count=1000): each name=value is the option --name value.
+QStringList PageQueryArguments() {
+  QStringList args{QStringLiteral("buffon")};
+  const std::string search = emscripten::val::global("location")["search"].as<std::string>();
+  const QUrlQuery query(QString::fromStdString(search).mid(1));
+  for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) {
+    args << QStringLiteral("--") + name;
+    if (!value.isEmpty()) args << value;
+  }
+  return args;
+}
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("buffon"));
   QCoreApplication::setApplicationVersion(QStringLiteral(BUFFON_VERSION));
+#ifdef __EMSCRIPTEN__
+  buffon::CommandLine line = buffon::ReadCommandLine(PageQueryArguments());
+  // A page prints nowhere: a bad setting is said in a box, with the defaults.
+  const QString pageError = line.What == buffon::CommandLine::Action::Error ? line.Text : QString();
+  if (line.What != buffon::CommandLine::Action::Window) line = buffon::ReadCommandLine({QStringLiteral("buffon")});
+#else
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   const buffon::CommandLine line = buffon::ReadCommandLine(args);
   if (const int code = AnswerWithoutWindow(line); code >= 0) return code;
+#endif
   if (buffon::MissingDisplay(argc, argv)) {
     std::fprintf(stderr, "%s\n", buffon::kNoDisplayText);
     return 1;
@@ -117,7 +147,19 @@ int main(int argc, char** argv) {
   Form1 = &window;
   window.SetHomePage(QUrl(QString::fromUtf8(buffon::kHomePage)));
   window.SetStartOptions(line.Start);
+#ifdef __EMSCRIPTEN__
+  // The page is the window's frame.
+  window.setWindowFlag(Qt::FramelessWindowHint);
+#endif
   window.show();
+#ifdef __EMSCRIPTEN__
+  if (!pageError.isEmpty()) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Buffon's needle"), pageError, QMessageBox::Ok,
+                                &window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
+#endif
   const int code = QApplication::exec();
   Form1 = nullptr;
   return code;

@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "report/checked_math.h"
 #include "report/error_text.h"
 #include "report/summary.h"
@@ -110,12 +114,17 @@ void TForm1::SetStartOptions(const StartOptions& options) {
 }
 
 void TForm1::CentreOnScreen() {
+#ifdef __EMSCRIPTEN__
+  // In a browser the window is the page's: at its top-left.
+  move(0, 0);
+#else
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect s = screen->geometry();
     const int outerWidth = ScaleToTextHeight(kOuterWidth, textHeight_);
     const int outerHeight = ScaleToTextHeight(kOuterHeight, textHeight_);
     move(CentredStart(s.left(), s.right(), outerWidth), CentredStart(s.top(), s.bottom(), outerHeight));
   }
+#endif
 }
 
 void TForm1::ScaleTo(int textHeight) {
@@ -190,9 +199,17 @@ void TForm1::RunGuarded(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
+#ifdef __EMSCRIPTEN__
+    // A browser page cannot wait in a box: it is shown, and the page goes on.
+    auto* box = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                                QString::fromLatin1(ErrorBoxText(e.what())), QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+#else
     QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
                     QString::fromLatin1(ErrorBoxText(e.what())), QMessageBox::Ok, this);
     box.exec();
+#endif
   }
 }
 
@@ -484,7 +501,19 @@ void TForm1::DrawNeedle(const NeedleLine& line) {
   Image1->MarkDrawn();
 }
 
+// In a browser the page is painted, and its input read, only while the
+// program has returned to the browser: it gets a turn at most every 16 ms
+// (a frame), so that the needles are seen one by one and STOP can be pressed.
+void TForm1::GiveBrowserATurn() {
+#ifdef __EMSCRIPTEN__
+  if (browserTurn_.isValid() && browserTurn_.elapsed() < 16) return;
+  emscripten_sleep(0);
+  browserTurn_.start();
+#endif
+}
+
 bool TForm1::YieldAndCheckStop() {
+  GiveBrowserATurn();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   return Tag != 0;
 }
@@ -496,6 +525,7 @@ void TForm1::ShowSummary(int32_t n) {
   // text, the previous run time, and what was drawn on the image since.
   Label1->repaint();
   TimeLbl->SetCaption(RunTimeText(SecondsBetween(StartTime, NowDateTime()), settings_));
+  GiveBrowserATurn();
 }
 
 }  // namespace buffon

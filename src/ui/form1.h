@@ -2,6 +2,7 @@
 // and the handlers of its events.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
 #include <QUrl>
@@ -116,6 +117,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void ShowSummary(int32_t n) override;
   void DrawNeedle(const NeedleLine& line) override;
   bool YieldAndCheckStop() override;
+  void GiveBrowserATurn();
 
   void ScaleTo(int textHeight);
   void CentreOnScreen();
@@ -164,6 +166,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   QAction* copyResult_ = nullptr;
   QPointer<QMenu> pictureMenu_;    // a picture's menu, until it is deleted
   TImage* menuPicture_ = nullptr;  // that menu's picture
+  QElapsedTimer browserTurn_;      // since the browser's last turn, in a browser
 };
 
 }  // namespace buffon

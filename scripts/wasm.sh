@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Builds buffon for the browser (WebAssembly) on this Debian machine, from
+# Debian's packages alone, into build-wasm/.
+#
+# 1. Installs Debian's emscripten (3.1.6) and the host Qt.
+# 2. Builds a static Qt for WebAssembly from Debian's own qt6-base source
+#    (the one scripts/windows.sh fetches) into the cache outside the clone
+#    (${XDG_CACHE_HOME:-~/.cache}/buffon/), in a folder named after the Qt
+#    version and a digest of the switches and the emscripten version; a later
+#    run builds nothing of Qt. The switches beyond those of the Windows build:
+#      -platform wasm-emscripten    the browser's platform.
+#      -no-feature-thread           no threads: a threaded Qt needs the web
+#                                   server to send cross-origin isolation
+#                                   headers; without, any static server will do.
+#      QT_FEATURE_exceptions=ON     the program catches errors in every handler.
+#    OpenGL stays on: Qt 6.4's wasm backing store needs it.
+#    Qt's configure looks for an emsdk folder: one is made in the cache, a
+#    .emscripten file naming upstream/emscripten, which links to Debian's
+#    emscripten.
+#
+# BUFFON_JOBS sets the build jobs (the number of cores by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=${BUFFON_JOBS:-$(nproc)}
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/buffon
+mkdir -p "$cache"
+step() { printf '\n== %s\n' "$*"; }
+. scripts/steps.sh
+
+step "packages"
+scripts/install-deps.sh emscripten libgtest-dev dpkg-dev xz-utils zip unzip
+
+# emscripten's tools find their JavaScript modules (acorn among them) here.
+export NODE_PATH=/usr/share/nodejs
+emsdk=$cache/emsdk
+make_emsdk() {
+  rm -rf "$emsdk"
+  mkdir -p "$emsdk/upstream/emscripten"
+  echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$emsdk/.emscripten"
+  for entry in /usr/share/emscripten/* /usr/share/emscripten/.emscripten; do
+    ln -s "$entry" "$emsdk/upstream/emscripten/$(basename "$entry")"
+  done
+  for tool in emcc em++ emar emranlib emcmake emconfigure emmake emsize emstrip; do
+    [ -e "/usr/bin/$tool" ] && ln -sf "/usr/bin/$tool" "$emsdk/upstream/emscripten/$tool"
+  done
+  return 0
+}
+make_emsdk
+export EMSDK=$emsdk
+toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+em_version=$(emcc --version | head -n 1)
+
+qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+qt_src=$cache/src/qt6-base-$qt_version
+. scripts/qt_source.sh
+
+qt_configure=(
+  -platform wasm-emscripten -static -release -nomake examples -nomake tests
+  -qt-host-path /usr
+  -no-feature-thread
+  -no-dbus -no-feature-network -no-feature-sql -no-feature-printsupport
+  -no-feature-concurrent -no-feature-xml
+  -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion
+  -no-libjpeg -no-zstd -no-icu
+)
+qt_cmake=(-DQT_FEATURE_exceptions=ON)
+qt_key=$({
+  printf '%s\n' "$qt_version" "${qt_configure[@]}" "${qt_cmake[@]}" "$em_version"
+} | sha256sum | cut -c1-12)
+qt_prefix=$cache/qt-$qt_version-wasm-static-$qt_key
+
+build_qt() {
+  [ -f "$qt_prefix/.complete" ] && { echo "static Qt for WebAssembly: cached in $qt_prefix"; return; }
+  fetch_qt_source
+  step "building the static Qt $qt_version for WebAssembly with $jobs jobs (once; cached in $qt_prefix)"
+  local build=$qt_prefix.build start=$SECONDS
+  rm -rf "$build" "$qt_prefix"
+  mkdir -p "$build" "$qt_prefix"
+  (
+    cd "$build"
+    "$qt_src/configure" -prefix "$qt_prefix" "${qt_configure[@]}" -- "${qt_cmake[@]}" \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake >configure.log 2>&1 ||
+      { tail -n 80 configure.log; exit 1; }
+    cmake --build . --parallel "$jobs" >build.log 2>&1 || { tail -n 80 build.log; exit 1; }
+    cmake --install . >install.log 2>&1 || { tail -n 60 install.log; exit 1; }
+  )
+  rm -rf "$build"
+  touch "$qt_prefix/.complete"
+  echo "static Qt for WebAssembly: built in $((SECONDS - start)) s"
+}
+
+exec 9>"$cache/.lock"
+flock 9
+build_qt
+flock -u 9
+exec 9>&-
+
+# --- GoogleTest for WebAssembly --------------------------------------------
+gtest_version=$(dpkg-query -W -f='${Version}' libgtest-dev)
+gtest_key=$({
+  echo "$gtest_version" "$em_version"
+  cat cmake/wasm.cmake
+} | sha256sum | cut -c1-12)
+gtest_prefix=$cache/googletest-$gtest_version-wasm-$gtest_key
+build_gtest() {
+  [ -f "$gtest_prefix/.complete" ] && return
+  step "building GoogleTest $gtest_version for WebAssembly (once; cached in $gtest_prefix)"
+  local build=$gtest_prefix.build
+  rm -rf "$build" "$gtest_prefix"
+  quiet_step "configuring GoogleTest" cmake -S /usr/src/googletest -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/wasm.cmake" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
+    -Dgtest_disable_pthreads=ON -DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_INSTALL_PREFIX="$gtest_prefix"
+  quiet_step "building GoogleTest" cmake --build "$build" --parallel "$jobs"
+  quiet_step "installing GoogleTest into $gtest_prefix" cmake --install "$build"
+  rm -rf "$build"
+  touch "$gtest_prefix/.complete"
+}
+exec 9>"$cache/.lock"
+flock 9
+build_gtest
+flock -u 9
+exec 9>&-
+
+# --- buffon for the browser and its core tests -----------------------------
+step "building buffon for the browser and its core tests"
+export BUFFON_WASM_QT=$qt_prefix BUFFON_WASM_GTEST=$gtest_prefix
+quiet_step "configuring build-wasm/" cmake --preset wasm
+cmake --build --preset wasm --parallel "$jobs"
+cp "$qt_prefix/plugins/platforms/qtloader.js" build-wasm/src/
