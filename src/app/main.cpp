@@ -154,8 +154,8 @@ int main(int argc, char** argv) {
   window.show();
 #ifdef __EMSCRIPTEN__
   if (!pageError.isEmpty()) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Buffon's needle"), pageError, QMessageBox::Ok,
-                                &window);
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Buffon's needle"), pageError, QMessageBox::Ok, &window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
   }

@@ -134,6 +134,8 @@ template <class Needle>
 void CountOn(Path path, uint32_t state, int64_t needles, uint32_t width, const Needle& needle) {
 #ifdef BUFFON_X86
   if (path == Path::Avx2) return CountAvx2(state, needles, width, needle);
+#else
+  (void)path;  // one path only
 #endif
   CountPortable(state, needles, width, needle);
 }

@@ -33,13 +33,15 @@
 namespace buffon {
 
 namespace {
-// The outer size the window is centred by.
-constexpr int kOuterWidth = 800, kOuterHeight = 600;
 // A window may never be activated: without a window manager, on a compositor
 // with no seat, or under focus-stealing prevention. The first activation's
 // work then starts this long after the window was first exposed, a moment in
 // which an activation would have come.
 constexpr int kActivationFallbackMs = 150;
+
+#ifndef __EMSCRIPTEN__
+// The outer size the window is centred by.
+constexpr int kOuterWidth = 800, kOuterHeight = 600;
 
 // Where a window outer pixels long starts when centred on the screen's
 // pixels first..last, or at first when it is longer. In 64 bits: a screen
@@ -48,6 +50,7 @@ int CentredStart(int first, int last, int outer) {
   const int64_t free = int64_t{last} - first + 1 - outer;
   return static_cast<int>(std::clamp<int64_t>(first + std::max<int64_t>(0, free / 2), INT_MIN, INT_MAX));
 }
+#endif
 
 // The spin edits keep their values within 5..50 when the focus leaves them;
 // a drop started while a typed value is still outside takes the nearest bound.
