@@ -29,7 +29,7 @@ step() { printf '\n== %s\n' "$*"; }
 . scripts/steps.sh
 
 step "packages"
-scripts/install-deps.sh emscripten libgtest-dev dpkg-dev xz-utils zip unzip
+scripts/install-deps.sh emscripten libgtest-dev fonts-liberation2 dpkg-dev xz-utils zip unzip
 
 # emscripten's tools find their JavaScript modules (acorn among them) here.
 export NODE_PATH=/usr/share/nodejs
@@ -129,3 +129,48 @@ export BUFFON_WASM_QT=$qt_prefix BUFFON_WASM_GTEST=$gtest_prefix
 quiet_step "configuring build-wasm/" cmake --preset wasm
 cmake --build --preset wasm --parallel "$jobs"
 cp "$qt_prefix/plugins/platforms/qtloader.js" build-wasm/src/
+
+# --- the web zip -----------------------------------------------------------
+step "web zip"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-wasm/CMakeCache.txt)
+name=buffon-$version-web
+stage=build-wasm/zip/$name
+rm -rf build-wasm/zip "build-wasm/$name.zip"
+mkdir -p "$stage"
+cp build-wasm/src/index.html build-wasm/src/buffon.js build-wasm/src/buffon.wasm build-wasm/src/qtloader.js \
+  build-wasm/src/buffon.png "$stage/"
+cp LICENSE "$stage/LICENSE.txt"
+fetch_qt_source
+python3 scripts/third_party_notices.py "$qt_src" "$qt_version" "$stage/THIRD-PARTY-NOTICES.txt"
+cp /usr/share/doc/fonts-liberation2/copyright "$stage/LIBERATION-FONTS-LICENSE.txt"
+(cd build-wasm/zip && zip -q -X -r "../$name.zip" "$name")
+unzip -l "build-wasm/$name.zip"
+wasm_bytes=$(stat -c %s "$stage/buffon.wasm")
+wasm_gzip=$(gzip -9 -c "$stage/buffon.wasm" | wc -c)
+echo "buffon.wasm: $wasm_bytes bytes, $wasm_gzip gzipped"
+
+# --- the page in headless Chromium ------------------------------------------
+step "the page in headless Chromium"
+scripts/install-deps.sh chromium
+puppeteer_version=26.3.0
+modules=build-wasm/web-test
+if [ ! -f "$modules/node_modules/puppeteer-core/package.json" ] ||
+  ! grep -q "\"version\": \"$puppeteer_version\"" "$modules/node_modules/puppeteer-core/package.json"; then
+  rm -rf "$modules"
+  mkdir -p "$modules"
+  echo '{"name": "buffon-page-test", "private": true, "type": "module"}' >"$modules/package.json"
+  quiet_step "installing puppeteer-core $puppeteer_version from npm into $modules" \
+    npm install --prefix "$modules" --no-save --no-package-lock --no-audit --no-fund "puppeteer-core@$puppeteer_version"
+fi
+rm -rf build-wasm/site
+unzip -q "build-wasm/$name.zip" -d build-wasm/site
+tests/web/run_page_test.sh "build-wasm/site/$name" "$modules" build-wasm/page
+# The page after its first drop, checked as the Windows screenshot is.
+quiet_step "configuring build/" cmake --preset default
+quiet_step "building the screenshot check" cmake --build --preset default --parallel "$jobs" --target check_first_drop
+QT_QPA_PLATFORM=offscreen build/tools/check_first_drop build-wasm/page/first-drop.png build-wasm/page/window.png
+
+# --- the core tests under node ---------------------------------------------
+step "the core tests under node"
+ctest --preset wasm --parallel "$jobs"
+echo "web: build-wasm/$name.zip"

@@ -491,6 +491,7 @@ void TForm1::DrawDistribution(ChartVariant variant) {
   for (const std::string& line : page.ClosingLines) lines << QString::fromUtf8(line);
   // The table emptied and its lines appended, in one go.
   Memo3->setPlainText(lines.join(QChar('\n')));
+  ShowInPage("table", Memo3->toPlainText());
   Image2->MarkDrawn();
   Image2->setAccessibleDescription(QString::fromUtf8(ChartDescription(page, settings_)));
   if (page.Error) throw FloatError(*page.Error);

@@ -1,0 +1,241 @@
+// The program as a web page, in headless Chromium driven by puppeteer-core:
+// node page_test.mjs BASE_URL OUT_FOLDER
+// BASE_URL is the folder served (http://127.0.0.1:PORT/). Every step has a
+// time limit; a failed step fails the run with its reason. Saves
+// OUT_FOLDER/first-drop.png (the page after its first drop, for the
+// screenshot check) and OUT_FOLDER/timings.json.
+import puppeteer from 'puppeteer-core';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const [base, out] = process.argv.slice(2);
+if (!base || !out) {
+  console.error('usage: node page_test.mjs BASE_URL OUT_FOLDER');
+  process.exit(2);
+}
+const chromium = '/usr/bin/chromium';
+if (!fs.existsSync(chromium)) {
+  console.error(`no browser at ${chromium}: install Debian's chromium`);
+  process.exit(1);
+}
+
+// Where the window's controls are on the page: the layout's places, the
+// window at the page's top-left.
+const at = {
+  dropButton: [178, 247], fastButton: [178, 279], count1000: [52, 90], count1e8: [52, 173],
+  spacing: [215, 96], length: [215, 144], chartTab: [195, 14], link: [395, 559],
+  picture: {left: 352, top: 51, width: 361, height: 313},
+};
+
+let failures = 0;
+async function step(name, seconds, body) {
+  let timer;
+  const limit = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`not done in ${seconds} s`)), seconds * 1000); });
+  try {
+    const detail = await Promise.race([body(), limit]);
+    console.log(`ok   ${name}${detail ? ': ' + detail : ''}`);
+  } catch (e) {
+    failures++;
+    console.log(`FAIL ${name}: ${e.message}`);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+function check(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+// A PNG screenshot's pixels (8-bit RGB or RGBA, no interlace), as puppeteer gives them.
+function decodePng(buffer) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (pos < buffer.length) {
+    const length = buffer.readUInt32BE(pos);
+    const type = buffer.toString('ascii', pos + 4, pos + 8);
+    const chunk = buffer.subarray(pos + 8, pos + 8 + length);
+    if (type === 'IHDR') {
+      width = chunk.readUInt32BE(0);
+      height = chunk.readUInt32BE(4);
+      channels = {2: 3, 6: 4}[chunk[9]];
+      check(chunk[8] === 8 && channels && chunk[12] === 0, 'an unexpected PNG format');
+    } else if (type === 'IDAT') {
+      data.push(chunk);
+    }
+    pos += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; x++) {
+      const v = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      let p;
+      if (filter === 0) p = 0;
+      else if (filter === 1) p = a;
+      else if (filter === 2) p = b;
+      else if (filter === 3) p = (a + b) >> 1;
+      else {
+        const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + x] = (v + p) & 255;
+    }
+  }
+  return {width, height, channels, pixels};
+}
+
+// The dark (needle) pixels in the needle picture of a screenshot.
+function darkPixels(png) {
+  const {width, channels, pixels} = decodePng(png);
+  const r = at.picture;
+  let dark = 0;
+  for (let y = r.top; y < r.top + r.height; y++) {
+    for (let x = r.left; x < r.left + r.width; x++) {
+      const i = (y * width + x) * channels;
+      if (pixels[i] < 100 && pixels[i + 1] < 100 && pixels[i + 2] < 100) dark++;
+    }
+  }
+  return dark;
+}
+
+const browser = await puppeteer.launch({
+  executablePath: chromium, headless: true,
+  args: ['--no-sandbox', '--window-size=800,600', '--enable-unsafe-swiftshader'],
+});
+const timings = {};
+try {
+  const page = await browser.newPage();
+  await page.setViewport({width: 800, height: 600});
+  const pageErrors = [];
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  const result = () => page.$eval('#result', (e) => e.textContent);
+  const waitForResult = async (before, seconds) => {
+    await page.waitForFunction((b) => {
+      const t = document.getElementById('result').textContent;
+      return t !== '' && t !== b;
+    }, {timeout: seconds * 1000, polling: 20}, before);
+    return result();
+  };
+  const click = async ([x, y]) => page.mouse.click(x, y);
+
+  await step('the first drop of a page loaded with ?seed=1&count=1000', 120, async () => {
+    const start = Date.now();
+    await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
+    const text = await waitForResult('', 60);
+    timings.firstDrop = (Date.now() - start) / 1000;
+    check(text.startsWith('659 of 1000 lines crossed gridline.'), `said: ${text}`);
+    await page.screenshot({path: path.join(out, 'first-drop.png')});
+    return `${timings.firstDrop} s after the load began: ${text.slice(0, 60)}…`;
+  });
+
+  await step('the needles of a plotted drop appear one by one', 120, async () => {
+    await page.goto(`${base}index.html?seed=2`, {timeout: 60000});
+    const counts = [];
+    const deadline = Date.now() + 60000;
+    while (Date.now() < deadline && counts.length < 40) {
+      counts.push(darkPixels(await page.screenshot()));
+      if ((await result()) !== '') break;
+    }
+    const rising = counts.filter((c, i) => i > 0 && c > counts[i - 1]).length;
+    check(rising >= 3, `dark pixels over successive screenshots: ${counts.join(', ')}`);
+    return `dark pixels ${counts.join(', ')}`;
+  });
+
+  await step('a fast drop of 100,000,000 needles', 120, async () => {
+    const before = await result();
+    await click(at.count1e8);
+    const start = Date.now();
+    await click(at.fastButton);
+    const text = await waitForResult(before, 100);
+    timings.fastDrop = (Date.now() - start) / 1000;
+    check(/^\d+ of 100000000 lines crossed gridline\./.test(text), `said: ${text}`);
+    return `${timings.fastDrop} s: ${text.slice(0, 50)}…`;
+  });
+
+  await step("the distribution page's table", 60, async () => {
+    await click(at.chartTab);
+    await page.waitForFunction(() => document.getElementById('table').textContent.split('\n').length > 300,
+                               {timeout: 30000, polling: 50});
+    const lines = (await page.$eval('#table', (e) => e.textContent)).split('\n');
+    check(lines.at(-1).startsWith('Estimate of Pi = 2/P = '), `the table ends: ${lines.at(-1)}`);
+    await click([60, 14]);  // back to the first page
+    return `${lines.length} lines, the last "${lines.at(-1).trim()}"`;
+  });
+
+  // The needle length typed over: "1", then "15" (both within twice the
+  // spacing of 20, so the spacing stays as it is).
+  await step('typing into the spin edit sets the next drop', 60, async () => {
+    await click(at.length);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+    await page.keyboard.type('15');
+    await page.keyboard.press('Tab');
+    await click(at.count1000);
+    const before = await result();
+    await click(at.dropButton);
+    const text = await waitForResult(before, 60);
+    check(/p = \d+\/1000\*20\/15 = /.test(text), `said: ${text}`);
+    return text.match(/p = [^ ]+/)[0];
+  });
+
+  // Escape pressed every 50 ms from the click on: the drop stops at a yield.
+  await step('Escape stops a plotted drop of 100,000,000 needles', 120, async () => {
+    await click(at.count1e8);
+    const before = await result();
+    await click(at.dropButton);
+    let text = '';
+    while ((text = await result()) === before) {
+      await page.keyboard.press('Escape');
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const stopped = text.match(/^Drop stopped after (\d+) needles\./);
+    check(stopped && Number(stopped[1]) < 100000000, `said: ${text}`);
+    return `stopped after ${stopped[1]} needles`;
+  });
+
+  await step('the bottom line opens the home page in a new tab', 60, async () => {
+    const opened = new Promise((resolve) => {
+      const seen = (t) => {
+        if (t.url().startsWith('http')) {
+          browser.off('targetcreated', seen);
+          browser.off('targetchanged', seen);
+          resolve(t.url());
+        }
+      };
+      browser.on('targetcreated', seen);
+      browser.on('targetchanged', seen);
+    });
+    await click(at.link);
+    const url = await opened;
+    check(url.startsWith('https://en.wikipedia.org/wiki/Buffon'), `opened ${url}`);
+    return url;
+  });
+
+  await step('page load to finished first drop, median of 5 loads', 300, async () => {
+    const times = [];
+    for (let i = 0; i < 5; i++) {
+      const start = Date.now();
+      await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
+      await waitForResult('', 60);
+      times.push((Date.now() - start) / 1000);
+    }
+    times.sort((a, b) => a - b);
+    timings.loadToFirstDrop = times;
+    return `${times[2]} s (${times.join(', ')})`;
+  });
+
+  await step('no error on the page', 5, async () => {
+    check(pageErrors.length === 0, pageErrors.join('; '));
+  });
+} finally {
+  await browser.close();
+  fs.writeFileSync(path.join(out, 'timings.json'), JSON.stringify(timings, null, 2) + '\n');
+}
+console.log(failures ? `${failures} steps failed` : 'every step passed');
+process.exit(failures ? 1 : 0);
