@@ -97,21 +97,21 @@ build_qt
 flock -u 9
 exec 9>&-
 
-# --- GoogleTest for WebAssembly --------------------------------------------
+# --- GoogleTest for WebAssembly, with threads ------------------------------
 gtest_version=$(dpkg-query -W -f='${Version}' libgtest-dev)
 gtest_key=$({
-  echo "$gtest_version" "$em_version"
+  echo "$gtest_version" "$em_version" -pthread
   cat cmake/wasm.cmake
 } | sha256sum | cut -c1-12)
-gtest_prefix=$cache/googletest-$gtest_version-wasm-$gtest_key
+gtest_prefix=$cache/googletest-$gtest_version-wasm-threads-$gtest_key
 build_gtest() {
   [ -f "$gtest_prefix/.complete" ] && return
-  step "building GoogleTest $gtest_version for WebAssembly (once; cached in $gtest_prefix)"
+  step "building GoogleTest $gtest_version for WebAssembly with threads (once; cached in $gtest_prefix)"
   local build=$gtest_prefix.build
   rm -rf "$build" "$gtest_prefix"
   quiet_step "configuring GoogleTest" cmake -S /usr/src/googletest -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/wasm.cmake" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
-    -Dgtest_disable_pthreads=ON -DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_INSTALL_PREFIX="$gtest_prefix"
+    "-DCMAKE_CXX_FLAGS=-fexceptions -pthread" -DCMAKE_INSTALL_PREFIX="$gtest_prefix"
   quiet_step "building GoogleTest" cmake --build "$build" --parallel "$jobs"
   quiet_step "installing GoogleTest into $gtest_prefix" cmake --install "$build"
   rm -rf "$build"
@@ -123,9 +123,9 @@ build_gtest
 flock -u 9
 exec 9>&-
 
-# --- buffon for the browser and its core tests -----------------------------
-step "building buffon for the browser and its core tests"
-export BUFFON_WASM_QT=$qt_prefix BUFFON_WASM_GTEST=$gtest_prefix
+# --- buffon for the browser -------------------------------------------------
+step "building buffon for the browser"
+export BUFFON_WASM_QT=$qt_prefix BUFFON_WASM_GTEST_THREADS=$gtest_prefix
 quiet_step "configuring build-wasm/" cmake --preset wasm
 cmake --build --preset wasm --parallel "$jobs"
 cp "$qt_prefix/plugins/platforms/qtloader.js" build-wasm/src/
@@ -171,6 +171,10 @@ quiet_step "building the screenshot check" cmake --build --preset default --para
 QT_QPA_PLATFORM=offscreen build/tools/check_first_drop build-wasm/page/first-drop.png build-wasm/page/window.png
 
 # --- the core tests under node ---------------------------------------------
+# The same core, compiled for WebAssembly with threads: its extended reals,
+# its clock and its counting threads as node runs them.
 step "the core tests under node"
-ctest --preset wasm --parallel "$jobs"
+quiet_step "configuring build-wasm-core/" cmake --preset wasm-core
+cmake --build --preset wasm-core --parallel "$jobs"
+ctest --preset wasm-core --parallel "$jobs"
 echo "web: build-wasm/$name.zip"

@@ -89,13 +89,12 @@ function decodePng(buffer) {
   return {width, height, channels, pixels};
 }
 
-// The dark (needle) pixels in the needle picture of a screenshot.
+// The dark (needle) pixels in a screenshot of the needle picture alone.
 function darkPixels(png) {
-  const {width, channels, pixels} = decodePng(png);
-  const r = at.picture;
+  const {width, height, channels, pixels} = decodePng(png);
   let dark = 0;
-  for (let y = r.top; y < r.top + r.height; y++) {
-    for (let x = r.left; x < r.left + r.width; x++) {
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
       const i = (y * width + x) * channels;
       if (pixels[i] < 100 && pixels[i + 1] < 100 && pixels[i + 2] < 100) dark++;
     }
@@ -137,12 +136,16 @@ try {
     await page.goto(`${base}index.html?seed=2`, {timeout: 60000});
     const counts = [];
     const deadline = Date.now() + 60000;
-    while (Date.now() < deadline && counts.length < 40) {
-      counts.push(darkPixels(await page.screenshot()));
+    const r = at.picture;
+    const clip = {x: r.left, y: r.top, width: r.width, height: r.height};
+    while (Date.now() < deadline && counts.length < 200) {
+      counts.push(darkPixels(await page.screenshot({clip})));
       if ((await result()) !== '') break;
     }
-    const rising = counts.filter((c, i) => i > 0 && c > counts[i - 1]).length;
-    check(rising >= 3, `dark pixels over successive screenshots: ${counts.join(', ')}`);
+    // Seen part-drawn at least twice, each time with more needles than before.
+    const last = counts.at(-1);
+    const partial = counts.filter((c, i) => i > 0 && c > counts[i - 1] && c > 100 && c < 0.95 * last);
+    check(partial.length >= 2, `dark pixels over successive screenshots: ${counts.join(', ')}`);
     return `dark pixels ${counts.join(', ')}`;
   });
 
