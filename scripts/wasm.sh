@@ -2,7 +2,7 @@
 # Builds buffon for the browser (WebAssembly) on this Debian machine, from
 # Debian's packages alone, into build-wasm/.
 #
-# 1. Installs Debian's emscripten (3.1.6) and the host Qt.
+# 1. Installs Debian's emscripten (3.1.6), Chromium and the host Qt.
 # 2. Builds a static Qt for WebAssembly from Debian's own qt6-base source
 #    (the one scripts/windows.sh fetches) into the cache outside the clone
 #    (${XDG_CACHE_HOME:-~/.cache}/buffon/), in a folder named after the Qt
@@ -17,6 +17,16 @@
 #    Qt's configure looks for an emsdk folder: one is made in the cache, a
 #    .emscripten file naming upstream/emscripten, which links to Debian's
 #    emscripten.
+# 3. Builds the program with the "wasm" preset (cmake/wasm.cmake, no threads,
+#    asyncify, so that a drop can give the browser a turn) and packs
+#    buffon-VERSION-web.zip: the page, the program's .js and .wasm, Qt's
+#    loader, the icon, the licenses and the notices.
+# 4. Serves the unpacked zip from a plain static server and tests the page in
+#    Debian's headless Chromium through puppeteer-core (from npm, pinned, into
+#    build-wasm/web-test/), and checks its screenshot after the first drop.
+# 5. Builds the core with threads ("wasm-core") and runs its tests under
+#    node, then compares the core's printed runs there with the desktop
+#    program's --print, character for character.
 #
 # BUFFON_JOBS sets the build jobs (the number of cores by default).
 set -euo pipefail
@@ -167,7 +177,8 @@ unzip -q "build-wasm/$name.zip" -d build-wasm/site
 tests/web/run_page_test.sh "build-wasm/site/$name" "$modules" build-wasm/page
 # The page after its first drop, checked as the Windows screenshot is.
 quiet_step "configuring build/" cmake --preset default
-quiet_step "building the screenshot check" cmake --build --preset default --parallel "$jobs" --target check_first_drop
+quiet_step "building the desktop program and the screenshot check" \
+  cmake --build --preset default --parallel "$jobs" --target buffon check_first_drop
 QT_QPA_PLATFORM=offscreen build/tools/check_first_drop build-wasm/page/first-drop.png build-wasm/page/window.png
 
 # --- the core tests under node ---------------------------------------------
@@ -177,4 +188,8 @@ step "the core tests under node"
 quiet_step "configuring build-wasm-core/" cmake --preset wasm-core
 cmake --build --preset wasm-core --parallel "$jobs"
 ctest --preset wasm-core --parallel "$jobs"
+
+# --- the same texts as the desktop's ----------------------------------------
+step "the same runs on the desktop and in WebAssembly"
+tests/web/same_texts.sh build/src/buffon build-wasm-core/tests/print_probe.js
 echo "web: build-wasm/$name.zip"

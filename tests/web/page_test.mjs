@@ -132,7 +132,10 @@ try {
     return `${timings.firstDrop} s after the load began: ${text.slice(0, 60)}…`;
   });
 
+  // The browser slowed six times, so that screenshots, which take a while
+  // each, come many times during the drawing of the 1,000 needles.
   await step('the needles of a plotted drop appear one by one', 120, async () => {
+    await page.emulateCPUThrottling(6);
     await page.goto(`${base}index.html?seed=2`, {timeout: 60000});
     const counts = [];
     const deadline = Date.now() + 60000;
@@ -144,9 +147,10 @@ try {
     }
     // Seen part-drawn at least twice, each time with more needles than before.
     const last = counts.at(-1);
+    await page.emulateCPUThrottling(1);
     const partial = counts.filter((c, i) => i > 0 && c > counts[i - 1] && c > 100 && c < 0.95 * last);
-    check(partial.length >= 2, `dark pixels over successive screenshots: ${counts.join(', ')}`);
-    return `dark pixels ${counts.join(', ')}`;
+    check(partial.length >= 3, `dark pixels over successive screenshots: ${counts.join(', ')}`);
+    return `${counts.length} screenshots, the needles' dark pixels rising from ${counts[0]} through ${partial.length} part-drawn pictures to ${last}`;
   });
 
   await step('a fast drop of 100,000,000 needles', 120, async () => {
