@@ -101,12 +101,6 @@ build_qt() {
   echo "static Qt for WebAssembly: built in $((SECONDS - start)) s"
 }
 
-exec 9>"$cache/.lock"
-flock 9
-build_qt
-flock -u 9
-exec 9>&-
-
 # --- GoogleTest for WebAssembly, with threads ------------------------------
 gtest_version=$(dpkg-query -W -f='${Version}' libgtest-dev)
 gtest_key=$({
@@ -127,8 +121,10 @@ build_gtest() {
   rm -rf "$build"
   touch "$gtest_prefix/.complete"
 }
+# Two runs at once share the cache: the second waits for the first's builds.
 exec 9>"$cache/.lock"
 flock 9
+build_qt
 build_gtest
 flock -u 9
 exec 9>&-
