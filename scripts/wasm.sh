@@ -13,6 +13,11 @@
 #                                   server to send cross-origin isolation
 #                                   headers; without, any static server will do.
 #      QT_FEATURE_exceptions=ON     the program catches errors in every handler.
+#      -no-feature-movie ... -no-feature-splashscreen
+#                                   classes the program does not use, left out
+#                                   of the download (5% of it). XPM stays: Qt
+#                                   6.4.2 does not compile without drag and
+#                                   drop, which needs it.
 #    OpenGL stays on: Qt 6.4's wasm backing store needs it.
 #    Qt's configure looks for an emsdk folder: one is made in the cache, a
 #    .emscripten file naming upstream/emscripten, which links to Debian's
@@ -73,6 +78,10 @@ qt_configure=(
   -no-feature-concurrent -no-feature-xml
   -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion
   -no-libjpeg -no-zstd -no-icu
+  -no-feature-movie -no-feature-imageformat_bmp -no-feature-imageformat_ppm -no-feature-imageformat_xbm
+  -no-feature-colordialog -no-feature-fontdialog -no-feature-wizard -no-feature-mdiarea
+  -no-feature-dockwidget -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-undoview
+  -no-feature-textodfwriter -no-feature-pdf -no-feature-lcdnumber -no-feature-dial -no-feature-splashscreen
 )
 qt_cmake=(-DQT_FEATURE_exceptions=ON)
 qt_key=$({
@@ -132,6 +141,10 @@ exec 9>&-
 # --- buffon for the browser -------------------------------------------------
 step "building buffon for the browser"
 export BUFFON_WASM_QT=$qt_prefix BUFFON_WASM_GTEST_THREADS=$gtest_prefix
+# A build folder configured with another Qt keeps finding that one: start it anew.
+if [ -f build-wasm/CMakeCache.txt ] && ! grep -q "^Qt6_DIR:PATH=$qt_prefix/" build-wasm/CMakeCache.txt; then
+  rm -f build-wasm/CMakeCache.txt
+fi
 quiet_step "configuring build-wasm/" cmake --preset wasm
 cmake --build --preset wasm --parallel "$jobs"
 cp "$qt_prefix/plugins/platforms/qtloader.js" build-wasm/src/
