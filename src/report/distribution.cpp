@@ -29,6 +29,7 @@ struct Page {
   const RunState& run;
   int32_t width, height;
   const FormatSettings& settings;
+  bool withCells;
   Distribution& out;
   Real r = 0, f = 0;
   int32_t sumB = 0, sumC = 0;
@@ -40,9 +41,10 @@ struct Page {
     out.SumC = sumC;
     f += d * out.Step;
     out.Rows.push_back(Format(kRowFormat, {a, b, c, d, e, f, g}, settings));
-    out.Cells.push_back({Format("%.1f", {a}, settings), Format("%.5d", {b}, settings), Format("%d", {c}, settings),
-                         Format("%.4f", {d}, settings), Format("%.4f", {e}, settings), Format("%.4f", {f}, settings),
-                         Format("%.4f", {g}, settings)});
+    if (withCells)
+      out.Cells.push_back({Format("%.1f", {a}, settings), Format("%.5d", {b}, settings), Format("%d", {c}, settings),
+                           Format("%.4f", {d}, settings), Format("%.4f", {e}, settings), Format("%.4f", {f}, settings),
+                           Format("%.4f", {g}, settings)});
   }
 
   void ColumnRows() {
@@ -108,10 +110,10 @@ struct Page {
 }  // namespace
 
 Distribution BuildDistribution(const RunState& run, ChartVariant variant, int32_t width, int32_t height,
-                               int32_t curveEnd, const FormatSettings& settings) {
+                               int32_t curveEnd, const FormatSettings& settings, bool withCells) {
   Distribution out;
   out.Binned = variant == ChartVariant::Binned;
-  Page page{run, width, height, settings, out};
+  Page page{run, width, height, settings, withCells, out};
   try {
     page.r = CheckedDivide(run.Spacing, run.NeedleLength);
     if (out.Binned) {

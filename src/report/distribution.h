@@ -36,7 +36,8 @@ struct Distribution {
   // One bar and one row per column or bin, each bar drawn before its row is appended.
   std::vector<Bar> Bars;
   std::vector<std::string> Rows;
-  // Each row's seven numbers, A to G, as the row shows them without its blanks.
+  // Each row's seven numbers, A to G, as the row shows them without its
+  // blanks; only when asked for (the copies and files of the table).
   std::vector<std::array<std::string, 7>> Cells;
   // The sine curve: a move to the first point, then a line to each further one.
   std::vector<CurvePoint> Curve;
@@ -62,9 +63,9 @@ inline ChartVariant ChartVariantFor(int32_t needleCount) {
 }
 
 // width and height are Image2's, curveEnd Image1's width (the curve's x runs
-// to curveEnd - 1).
+// to curveEnd - 1). withCells fills Cells too.
 Distribution BuildDistribution(const RunState& run, ChartVariant variant, int32_t width, int32_t height,
-                               int32_t curveEnd, const FormatSettings& settings);
+                               int32_t curveEnd, const FormatSettings& settings, bool withCells = false);
 
 // The table's rows as tab-separated values: the column letters A to G, then
 // one row a line, the numbers as the table shows them.

@@ -86,8 +86,8 @@ std::string PrintedRun(const RunSettings& settingsOfRun, const FormatSettings& s
   if (const auto interval = EstimateUncertainty(run)) out += UncertaintyText(*interval, settings) + '\n';
   out += SettingsLine(settingsOfRun, settings) + '\n';
   out += SeedLine(settingsOfRun) + "\n\n";
-  const Distribution table =
-      BuildDistribution(run, ChartVariantFor(run.NeedleCount), kPictureWidth, kChartHeight, kPictureWidth, settings);
+  const Distribution table = BuildDistribution(run, ChartVariantFor(run.NeedleCount), kPictureWidth, kChartHeight,
+                                               kPictureWidth, settings, true);
   out += TableTsv(table);
   return out;
 }

@@ -153,7 +153,7 @@ void TForm1::SavePicture(TImage* picture) {
 
 Distribution TForm1::TableOfRun(const FormatSettings& settings) const {
   return BuildDistribution(*this, ChartVariantFor(NeedleCount), Image2->LogicalWidth(), Image2->LogicalHeight(),
-                           Image1->LogicalWidth(), settings);
+                           Image1->LogicalWidth(), settings, true);
 }
 
 void TForm1::CopyTable() {

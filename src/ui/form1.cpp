@@ -150,27 +150,17 @@ void TForm1::SetZoom(double factor) {
   if (!isVisible()) CentreOnScreen();
 }
 
-// The next step up or down from the zoom there is, skipped over while the
-// text height stays the same; at the text height's bounds nothing changes.
+// The nearest step beyond the zoom there is, up or down, that changes the
+// text height; at the text height's bounds there is none and nothing changes.
 void TForm1::StepZoom(int direction) {
-  const int before = textHeight_;
-  double next = zoom_;
+  const auto changes = [this](double step) { return UsableTextHeight(screenTextHeight_ * step) != textHeight_; };
   if (direction > 0) {
-    for (const double step : kZoomSteps) {
-      if (step > next + 1e-9 && UsableTextHeight(screenTextHeight_ * step) != before) {
-        next = step;
-        break;
-      }
-    }
+    for (const double step : kZoomSteps)
+      if (step > zoom_ && changes(step)) return SetZoom(step);
   } else {
-    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it) {
-      if (*it < next - 1e-9 && UsableTextHeight(screenTextHeight_ * *it) != before) {
-        next = *it;
-        break;
-      }
-    }
+    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
+      if (*it < zoom_ && changes(*it)) return SetZoom(*it);
   }
-  if (UsableTextHeight(screenTextHeight_ * next) != before) SetZoom(next);
 }
 
 // A screen reader reads the result labels' captions, told of them once a
