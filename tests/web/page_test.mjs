@@ -201,9 +201,11 @@ try {
       await page.keyboard.press('Escape');
       await new Promise((r) => setTimeout(r, 50));
     }
-    const stopped = text.match(/^Drop stopped after (\d+) needles\./);
+    // An Escape that reaches the page at the drop's first turn stops it
+    // after one needle, which the result says in the singular.
+    const stopped = text.match(/^Drop stopped after (\d+) needles?\./);
     check(stopped && Number(stopped[1]) < 100000000, `said: ${text}`);
-    return `stopped after ${stopped[1]} needles`;
+    return `stopped after ${stopped[1]} needle(s)`;
   });
 
   await step('the bottom line opens the home page in a new tab', 60, async () => {
