@@ -103,8 +103,7 @@ CommandLine ReadCommandLine(const QStringList& args) {
   }
   if (parser.isSet(count)) {
     const auto n = WholeNumber(parser.value(count), 1000, 100000000);
-    int item = 0;
-    while (n && item < 5 && NeedleCountForItem(item) < *n) ++item;
+    const int item = n ? ItemForNeedleCount(*n) : 0;
     if (!n || NeedleCountForItem(item) != *n)
       return Failure(QStringLiteral("--count '%1' is not one of 1000, 10000, 100000, 1000000, 10000000 and 100000000.")
                          .arg(parser.value(count)));

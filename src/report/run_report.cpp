@@ -49,19 +49,13 @@ class Unseen : public PlottedDropHost {
   void ShowSummary(int32_t) override {}
   bool YieldAndCheckStop() override { return false; }
 };
-
-int CountItem(int32_t count) {
-  int item = 0;
-  while (item < 5 && NeedleCountForItem(item) < count) ++item;
-  return item;
-}
 }  // namespace
 
 std::string PrintedRun(const RunSettings& settingsOfRun, const FormatSettings& settings) {
   RunState run;
   Random random;
   random.State = settingsOfRun.Seed;
-  ResetRunState(run, CountItem(settingsOfRun.Count), kPictureWidth);
+  ResetRunState(run, ItemForNeedleCount(settingsOfRun.Count), kPictureWidth);
   run.StartTime = NowDateTime();
   if (settingsOfRun.Fast) {
     FastDrop(run, random);

@@ -11,6 +11,12 @@ int32_t NeedleCountForItem(int itemIndex) {
   return count;
 }
 
+int ItemForNeedleCount(int64_t count) {
+  int item = 0;
+  while (item < 5 && NeedleCountForItem(item) < count) ++item;
+  return item;
+}
+
 void ResetRunState(RunState& run, int itemIndex, int width) {
   run.Spacing = 2;
   run.NeedleLength = 2;

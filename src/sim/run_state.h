@@ -17,6 +17,10 @@ struct RunState {
 // 1000 times ten to the power itemIndex; an index of 0 or less gives 1000.
 int32_t NeedleCountForItem(int itemIndex);
 
+// The first item whose count is at least count: 0 for 1000 or less, 5 for
+// anything above 10,000,000. A count that is one of the six gives its item.
+int ItemForNeedleCount(int64_t count);
+
 // Spacing and length 2, no crossings, the needle count of the chosen item, and
 // the three column tables sized to width and cleared, with ColSine[i] the sine
 // of column i's lowest angle, i * pi / width. StartTime is left to the caller,

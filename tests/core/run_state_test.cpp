@@ -17,6 +17,15 @@ TEST(RunStateTest, NeedleCountComesFromTheChosenItem) {
   for (const auto& c : cases) EXPECT_EQ(NeedleCountForItem(c.item), c.count) << "item " << c.item;
 }
 
+TEST(RunStateTest, ItemForACountIsTheFirstWhoseCountReachesIt) {
+  const struct {
+    int64_t count;
+    int item;
+  } cases[] = {{0, 0},       {1000, 0},     {1001, 1},      {10000, 1},     {999999, 3},
+               {1000000, 3}, {10000001, 5}, {100000000, 5}, {5000000000, 5}};
+  for (const auto& c : cases) EXPECT_EQ(ItemForNeedleCount(c.count), c.item) << "count " << c.count;
+}
+
 TEST(RunStateTest, ResetClearsWhateverThePreviousRunLeft) {
   RunState run;
   run.Spacing = 30;
