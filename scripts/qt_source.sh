@@ -1,7 +1,8 @@
 # Sourced by the scripts that build a Qt of their own (windows.sh, wasm.sh):
 # fetch_qt_source unpacks Debian's qt6-base source of version $qt_version,
-# with Debian's patches applied, into $qt_src, once; both in the cache
-# $cache. Uses the caller's step function.
+# with Debian's patches applied, into $qt_src, once; build_static_qt builds
+# that source into $qt_prefix, once; all in the cache $cache. Both use the
+# caller's step function.
 fetch_qt_source() {
   [ -f "$qt_src/.complete" ] && return
   step "fetching Debian's qt6-base $qt_version source"
@@ -38,4 +39,37 @@ fetch_qt_source() {
     { cat "$cache/src/fetch/unpack.log"; exit 1; }
   rm -rf "$cache/src/fetch"
   touch "$qt_src/.complete"
+}
+
+# build_static_qt PLATFORM TOOLCHAIN [CMAKE_ARG...]: configures, builds with
+# $jobs jobs and installs Qt into $qt_prefix with the caller's $qt_configure
+# switches and the CMake arguments given, unless a complete build is there. A
+# toolchain file given relative to the clone is copied into the prefix first,
+# since the installed Qt refers to the file it was built with and the clone
+# may be gone when the cache is next used.
+build_static_qt() {
+  local platform=$1 toolchain=$2
+  shift 2
+  [ -f "$qt_prefix/.complete" ] && { echo "static Qt for $platform: cached in $qt_prefix"; return; }
+  fetch_qt_source
+  step "building the static Qt $qt_version for $platform with $jobs jobs (once; cached in $qt_prefix)"
+  local build=$qt_prefix.build start=$SECONDS
+  rm -rf "$build" "$qt_prefix"
+  mkdir -p "$build" "$qt_prefix"
+  if [ "${toolchain#/}" = "$toolchain" ]; then
+    cp "$toolchain" "$qt_prefix/"
+    toolchain=$qt_prefix/$(basename "$toolchain")
+  fi
+  (
+    cd "$build"
+    "$qt_src/configure" -prefix "$qt_prefix" "${qt_configure[@]}" -- "$@" \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake >configure.log 2>&1 ||
+      { tail -n 80 configure.log; exit 1; }
+    cmake --build . --parallel "$jobs" >build.log 2>&1 || { tail -n 80 build.log; exit 1; }
+    cmake --install . >install.log 2>&1 || { tail -n 60 install.log; exit 1; }
+  )
+  rm -rf "$build"
+  touch "$qt_prefix/.complete"
+  echo "static Qt for $platform: built in $((SECONDS - start)) s"
 }

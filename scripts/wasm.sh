@@ -89,27 +89,6 @@ qt_key=$({
 } | sha256sum | cut -c1-12)
 qt_prefix=$cache/qt-$qt_version-wasm-static-$qt_key
 
-build_qt() {
-  [ -f "$qt_prefix/.complete" ] && { echo "static Qt for WebAssembly: cached in $qt_prefix"; return; }
-  fetch_qt_source
-  step "building the static Qt $qt_version for WebAssembly with $jobs jobs (once; cached in $qt_prefix)"
-  local build=$qt_prefix.build start=$SECONDS
-  rm -rf "$build" "$qt_prefix"
-  mkdir -p "$build" "$qt_prefix"
-  (
-    cd "$build"
-    "$qt_src/configure" -prefix "$qt_prefix" "${qt_configure[@]}" -- "${qt_cmake[@]}" \
-      -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake >configure.log 2>&1 ||
-      { tail -n 80 configure.log; exit 1; }
-    cmake --build . --parallel "$jobs" >build.log 2>&1 || { tail -n 80 build.log; exit 1; }
-    cmake --install . >install.log 2>&1 || { tail -n 60 install.log; exit 1; }
-  )
-  rm -rf "$build"
-  touch "$qt_prefix/.complete"
-  echo "static Qt for WebAssembly: built in $((SECONDS - start)) s"
-}
-
 # --- GoogleTest for WebAssembly, with threads ------------------------------
 gtest_version=$(dpkg-query -W -f='${Version}' libgtest-dev)
 gtest_key=$({
@@ -133,7 +112,7 @@ build_gtest() {
 # Two runs at once share the cache: the second waits for the first's builds.
 exec 9>"$cache/.lock"
 flock 9
-build_qt
+build_static_qt WebAssembly "$toolchain" "${qt_cmake[@]}"
 build_gtest
 flock -u 9
 exec 9>&-

@@ -91,29 +91,6 @@ qt_key=$({
 } | sha256sum | cut -c1-12)
 qt_prefix=$cache/qt-$qt_version-windows-static-$qt_key
 
-build_qt() {
-  [ -f "$qt_prefix/.complete" ] && { echo "static Qt for Windows: cached in $qt_prefix"; return; }
-  fetch_qt_source
-  step "building the static Qt $qt_version for Windows with $jobs jobs (once; cached in $qt_prefix)"
-  local build=$qt_prefix.build start=$SECONDS
-  rm -rf "$build" "$qt_prefix"
-  mkdir -p "$build" "$qt_prefix"
-  # The prefix keeps its own copy of the toolchain file it was built with.
-  cp cmake/mingw-w64.cmake "$qt_prefix/mingw-w64.cmake"
-  (
-    cd "$build"
-    "$qt_src/configure" -prefix "$qt_prefix" "${qt_configure[@]}" -- \
-      -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/mingw-w64.cmake" \
-      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake >configure.log 2>&1 ||
-      { tail -n 60 configure.log; exit 1; }
-    cmake --build . --parallel "$jobs" >build.log 2>&1 || { tail -n 60 build.log; exit 1; }
-    cmake --install . >install.log 2>&1 || { tail -n 60 install.log; exit 1; }
-  )
-  rm -rf "$build"
-  touch "$qt_prefix/.complete"
-  echo "static Qt for Windows: built in $((SECONDS - start)) s"
-}
-
 # --- GoogleTest for Windows ------------------------------------------------
 gtest_version=$(dpkg-query -W -f='${Version}' libgtest-dev)
 gtest_key=$({
@@ -140,7 +117,7 @@ build_gtest() {
 # Two runs at once share the cache: the second waits for the first's builds.
 exec 9>"$cache/.lock"
 flock 9
-build_qt
+build_static_qt Windows cmake/mingw-w64.cmake
 build_gtest
 flock -u 9
 exec 9>&-
