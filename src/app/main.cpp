@@ -23,6 +23,8 @@
 
 #include <QMessageBox>
 #include <QUrlQuery>
+
+#include "ui/announcer.h"
 #endif
 
 buffon::TForm1* Form1 = nullptr;
@@ -156,8 +158,11 @@ int main(int argc, char** argv) {
   if (!pageError.isEmpty()) {
     auto* box =
         new QMessageBox(QMessageBox::Warning, QStringLiteral("Buffon's needle"), pageError, QMessageBox::Ok, &window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    // The box is drawn on the canvas, which no screen reader reaches: the
+    // page's alert region says it too, for as long as the box is open.
+    QObject::connect(box, &QDialog::finished, [] { buffon::ShowInPage("alert", QString()); });
+    buffon::OpenBox(box);
+    buffon::ShowInPage("alert", pageError);
   }
 #endif
   const int code = QApplication::exec();

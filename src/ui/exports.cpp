@@ -17,6 +17,7 @@
 #include "report/distribution.h"
 #include "report/run_report.h"
 #include "report/uncertainty.h"
+#include "ui/application.h"
 #include "ui/form1.h"
 
 namespace buffon {
@@ -125,8 +126,7 @@ bool TForm1::SaveFile(const QString& path, const std::function<bool(QSaveFile&)>
                                 QStringLiteral("Could not save %1: %2").arg(QDir::toNativeSeparators(path), reason),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("SaveErrorBox"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    OpenBox(box);
     return false;
   }
   return true;

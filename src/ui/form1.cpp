@@ -27,6 +27,7 @@
 #include "sim/clock.h"
 #include "sim/fast_drop.h"
 #include "ui/announcer.h"
+#include "ui/application.h"
 #include "ui/layout_properties.h"
 #include "ui/table_fonts.h"
 
@@ -196,8 +197,7 @@ void TForm1::RunGuarded(const std::function<void()>& handler) {
     // A browser page cannot wait in a box: it is shown, and the page goes on.
     auto* box = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
                                 QString::fromLatin1(ErrorBoxText(e.what())), QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    OpenBox(box);
 #else
     QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
                     QString::fromLatin1(ErrorBoxText(e.what())), QMessageBox::Ok, this);

@@ -239,8 +239,33 @@ try {
     return `${times[2]} s (${times.join(', ')})`;
   });
 
-  await step('no error on the page', 5, async () => {
+  // The box is drawn on the canvas; the page's alert region says the same
+  // for screen readers while the box is open. A click on the window behind
+  // does nothing there (the box blocks it) but gives the page the keyboard,
+  // and Enter closes the box.
+  await step('a bad setting in the address is said in a box, and the defaults run', 120, async () => {
+    await page.goto(`${base}index.html?count=7`, {timeout: 60000});
+    const first = await waitForResult('', 60);
+    const said = await page.$eval('#alert', (e) => e.textContent);
+    const expected = "buffon: --count '7' is not one of 1000, 10000, 100000, 1000000, 10000000 and 100000000.";
+    check(said === expected, `the alert region said: ${said}`);
+    check(/^\d+ of 1000000 lines crossed gridline\./.test(first), `the first drop said: ${first}`);
+    await click(at.count1000);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('alert').textContent === '',
+        {timeout: 10000, polling: 20});
+    await click(at.dropButton);
+    const next = await waitForResult(first, 60);
+    check(/^\d+ of 1000000 lines crossed gridline\./.test(next), `the click behind the box went through: ${next}`);
+    return said;
+  });
+
+  // A program that dies is caught by the loader, which says so on the page
+  // instead of throwing.
+  await step('no error on the page, and the program still running', 5, async () => {
     check(pageErrors.length === 0, pageErrors.join('; '));
+    const status = await page.$eval('#status', (e) => e.textContent);
+    check(!/^The program (has ended|could not start)/.test(status), status);
   });
 } finally {
   await browser.close();
