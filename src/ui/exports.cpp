@@ -1,9 +1,11 @@
 // What a run can be taken out of the window with: the pictures copied or
-// saved as PNG, the table copied as tab-separated values or saved as CSV, and
+// saved as PNG, the table copied as tab-separated values or saved as CSV (in
+// a browser, saving downloads the file), and
 // the result copied with the settings and seed that repeat it. Each from a
 // context menu on its control (the Menu key and Shift+F10 open it too) and
 // from a key of the window.
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -142,13 +144,21 @@ QString TForm1::ChooseSavePath(const QString& caption, const QString& suggested,
 
 void TForm1::SavePicture(TImage* picture) {
   if (!picture->HasCanvas()) return;
-  const QString path =
-      ChooseSavePath(QStringLiteral("Save picture as"),
-                     picture == Image2 ? QStringLiteral("distribution.png") : QStringLiteral("needles.png"),
-                     QStringLiteral("PNG image (*.png)"), QStringLiteral("png"));
-  if (path.isEmpty()) return;
+  const QString name = picture == Image2 ? QStringLiteral("distribution.png") : QStringLiteral("needles.png");
   const QImage image = picture->Canvas().Image();
+#ifdef __EMSCRIPTEN__
+  // A page has no folders of its own to save into: the browser downloads it.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  QFileDialog::saveFileContent(png, name);
+#else
+  const QString path = ChooseSavePath(QStringLiteral("Save picture as"), name, QStringLiteral("PNG image (*.png)"),
+                                      QStringLiteral("png"));
+  if (path.isEmpty()) return;
   SaveFile(path, [&](QSaveFile& file) { return image.save(&file, "PNG"); });
+#endif
 }
 
 Distribution TForm1::TableOfRun(const FormatSettings& settings) const {
@@ -163,11 +173,15 @@ void TForm1::CopyTable() {
 
 void TForm1::SaveTable() {
   if (ColDrops.empty()) return;
+  const QByteArray csv = QByteArray::fromStdString(TableCsv(TableOfRun(SeparatorsFrom(U".", U","))));
+#ifdef __EMSCRIPTEN__
+  QFileDialog::saveFileContent(csv, QStringLiteral("distribution.csv"));
+#else
   const QString path = ChooseSavePath(QStringLiteral("Save table as"), QStringLiteral("distribution.csv"),
                                       QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
   if (path.isEmpty()) return;
-  const QByteArray csv = QByteArray::fromStdString(TableCsv(TableOfRun(SeparatorsFrom(U".", U","))));
   SaveFile(path, [&](QSaveFile& file) { return file.write(csv) == csv.size(); });
+#endif
 }
 
 QString TForm1::ResultReport() const {

@@ -239,6 +239,72 @@ try {
     return `${times[2]} s (${times.join(', ')})`;
   });
 
+  // A page has no folders of its own: saving downloads the file. Ctrl+S
+  // after a drop gives the needle picture, with the pixels the page shows;
+  // Ctrl+Shift+S on the distribution page the table as CSV, with the
+  // numbers the table shows.
+  await step('saving downloads the picture as PNG and the table as CSV', 120, async () => {
+    const downloads = path.join(out, 'downloads');
+    fs.rmSync(downloads, {recursive: true, force: true});
+    fs.mkdirSync(downloads, {recursive: true});
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    const downloaded = async (name) => {
+      const file = path.join(downloads, name);
+      for (let i = 0; i < 300 && !fs.existsSync(file); i++) await new Promise((r) => setTimeout(r, 100));
+      check(fs.existsSync(file), `no ${name} downloaded: ${fs.readdirSync(downloads).join(', ') || 'nothing'}`);
+      return fs.readFileSync(file);
+    };
+    const keys = async (...names) => {
+      for (const n of names) await page.keyboard.down(n);
+      for (const n of names.reverse()) await page.keyboard.up(n);
+    };
+    await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
+    await waitForResult('', 60);
+    const r = at.picture;
+    await click([r.left + 5, r.top + 5]);  // the page's keyboard, on the picture
+    await keys('Control', 'KeyS');
+    const saved = decodePng(await downloaded('needles.png'));
+    check(saved.width === 361 && saved.height === 313, `the picture is ${saved.width} x ${saved.height}`);
+    // The picture's place on the page is known to a pixel or two: the saved
+    // one must be found, every pixel equal, within 2 pixels of it.
+    const m = 2;
+    const shown = decodePng(await page.screenshot({
+      clip: {x: r.left - m, y: r.top - m, width: r.width + 2 * m, height: r.height + 2 * m}}));
+    let fewest = Infinity;
+    for (let dy = 0; dy <= 2 * m && fewest > 0; dy++) {
+      for (let dx = 0; dx <= 2 * m && fewest > 0; dx++) {
+        let differing = 0;
+        for (let y = 0; y < saved.height && differing < fewest; y++) {
+          for (let x = 0; x < saved.width; x++) {
+            const a = (y * saved.width + x) * saved.channels;
+            const b = ((y + dy) * shown.width + x + dx) * shown.channels;
+            if (saved.pixels[a] !== shown.pixels[b] || saved.pixels[a + 1] !== shown.pixels[b + 1] ||
+                saved.pixels[a + 2] !== shown.pixels[b + 2]) differing++;
+          }
+        }
+        fewest = Math.min(fewest, differing);
+      }
+    }
+    check(fewest === 0, `the saved picture is not on the page: at best ${fewest} pixels differ`);
+
+    await click(at.chartTab);
+    await page.waitForFunction(() => document.getElementById('table').textContent.includes('Estimate of Pi'),
+                               {timeout: 30000, polling: 50});
+    await keys('Control', 'Shift', 'KeyS');
+    const csv = (await downloaded('distribution.csv')).toString('utf8');
+    const rows = csv.split('\r\n');
+    check(rows[0] === 'A,B,C,D,E,F,G' && rows.at(-1) === '', `the CSV begins ${rows[0]} and ends ${rows.at(-1)}`);
+    const fromCsv = rows.slice(1, -1).map((row) => row.split(',').map(Number));
+    const fromTable = (await page.$eval('#table', (e) => e.textContent)).split('\n')
+        .filter((line) => /^\s*\d+\.\d(\s+[\d.,]+){6}\s*$/.test(line))
+        .map((line) => line.trim().split(/\s+/).map((v) => Number(v.replace(/,/g, ''))));
+    check(fromCsv.length > 0 && JSON.stringify(fromCsv) === JSON.stringify(fromTable),
+          `the CSV's ${fromCsv.length} rows differ from the table's ${fromTable.length}`);
+    await click([60, 14]);  // back to the first page
+    return `needles.png 361 x 313 as shown; distribution.csv ${fromCsv.length} rows as in the table`;
+  });
+
   // The box is drawn on the canvas; the page's alert region says the same
   // for screen readers while the box is open. A click on the window behind
   // does nothing there (the box blocks it) but gives the page the keyboard,
