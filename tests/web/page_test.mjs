@@ -122,6 +122,35 @@ try {
   };
   const click = async ([x, y]) => page.mouse.click(x, y);
 
+  // The needle picture's place on the page is known to a pixel or two: a
+  // picture taken out of the program must be found there, every pixel equal,
+  // within 2 pixels of it.
+  const checkOnPage = async (picture, what) => {
+    const r = at.picture, m = 2;
+    const shown = decodePng(await page.screenshot({
+      clip: {x: r.left - m, y: r.top - m, width: r.width + 2 * m, height: r.height + 2 * m}}));
+    let fewest = Infinity;
+    for (let dy = 0; dy <= 2 * m && fewest > 0; dy++) {
+      for (let dx = 0; dx <= 2 * m && fewest > 0; dx++) {
+        let differing = 0;
+        for (let y = 0; y < picture.height && differing < fewest; y++) {
+          for (let x = 0; x < picture.width; x++) {
+            const a = (y * picture.width + x) * picture.channels;
+            const b = ((y + dy) * shown.width + x + dx) * shown.channels;
+            if (picture.pixels[a] !== shown.pixels[b] || picture.pixels[a + 1] !== shown.pixels[b + 1] ||
+                picture.pixels[a + 2] !== shown.pixels[b + 2]) differing++;
+          }
+        }
+        fewest = Math.min(fewest, differing);
+      }
+    }
+    check(fewest === 0, `${what} is not on the page: at best ${fewest} pixels differ`);
+  };
+  const keys = async (...names) => {
+    for (const n of names) await page.keyboard.down(n);
+    for (const n of [...names].reverse()) await page.keyboard.up(n);
+  };
+
   await step('the first drop of a page loaded with ?seed=1&count=1000', 120, async () => {
     const start = Date.now();
     await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
@@ -214,15 +243,21 @@ try {
         if (t.url().startsWith('http')) {
           browser.off('targetcreated', seen);
           browser.off('targetchanged', seen);
-          resolve(t.url());
+          resolve(t);
         }
       };
       browser.on('targetcreated', seen);
       browser.on('targetchanged', seen);
     });
     await click(at.link);
-    const url = await opened;
+    const target = await opened;
+    const url = target.url();
     check(url.startsWith('https://en.wikipedia.org/wiki/Buffon'), `opened ${url}`);
+    // The new tab is closed, and the page is the one in front again: the
+    // clipboard serves only the page in front.
+    const tab = await target.page();
+    if (tab && tab !== page) await tab.close();
+    await page.bringToFront();
     return url;
   });
 
@@ -255,10 +290,6 @@ try {
       check(fs.existsSync(file), `no ${name} downloaded: ${fs.readdirSync(downloads).join(', ') || 'nothing'}`);
       return fs.readFileSync(file);
     };
-    const keys = async (...names) => {
-      for (const n of names) await page.keyboard.down(n);
-      for (const n of names.reverse()) await page.keyboard.up(n);
-    };
     await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
     await waitForResult('', 60);
     const r = at.picture;
@@ -266,27 +297,7 @@ try {
     await keys('Control', 'KeyS');
     const saved = decodePng(await downloaded('needles.png'));
     check(saved.width === 361 && saved.height === 313, `the picture is ${saved.width} x ${saved.height}`);
-    // The picture's place on the page is known to a pixel or two: the saved
-    // one must be found, every pixel equal, within 2 pixels of it.
-    const m = 2;
-    const shown = decodePng(await page.screenshot({
-      clip: {x: r.left - m, y: r.top - m, width: r.width + 2 * m, height: r.height + 2 * m}}));
-    let fewest = Infinity;
-    for (let dy = 0; dy <= 2 * m && fewest > 0; dy++) {
-      for (let dx = 0; dx <= 2 * m && fewest > 0; dx++) {
-        let differing = 0;
-        for (let y = 0; y < saved.height && differing < fewest; y++) {
-          for (let x = 0; x < saved.width; x++) {
-            const a = (y * saved.width + x) * saved.channels;
-            const b = ((y + dy) * shown.width + x + dx) * shown.channels;
-            if (saved.pixels[a] !== shown.pixels[b] || saved.pixels[a + 1] !== shown.pixels[b + 1] ||
-                saved.pixels[a + 2] !== shown.pixels[b + 2]) differing++;
-          }
-        }
-        fewest = Math.min(fewest, differing);
-      }
-    }
-    check(fewest === 0, `the saved picture is not on the page: at best ${fewest} pixels differ`);
+    await checkOnPage(saved, 'the saved picture');
 
     await click(at.chartTab);
     await page.waitForFunction(() => document.getElementById('table').textContent.includes('Estimate of Pi'),
@@ -303,6 +314,44 @@ try {
           `the CSV's ${fromCsv.length} rows differ from the table's ${fromTable.length}`);
     await click([60, 14]);  // back to the first page
     return `needles.png 361 x 313 as shown; distribution.csv ${fromCsv.length} rows as in the table`;
+  });
+
+  // Ctrl+Shift+R and Ctrl+Shift+C on the same run (seed 1, 1,000 needles):
+  // the browser's clipboard gets the result with its interval and seed, and
+  // the picture as PNG.
+  await step('copying puts the result and the picture on the clipboard', 60, async () => {
+    await browser.defaultBrowserContext().overridePermissions(new URL(base).origin,
+        ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    const clipboard = () => page.evaluate(async () => {
+      const found = {};
+      for (const item of await navigator.clipboard.read()) {
+        for (const type of item.types) found[type] = Array.from(new Uint8Array(await (await item.getType(type)).arrayBuffer()));
+      }
+      return found;
+    });
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    const r = at.picture;
+    await click([r.left + 5, r.top + 5]);
+    await keys('Control', 'Shift', 'KeyR');
+    let found = {};
+    for (let i = 0; i < 50 && !(found['text/plain'] || []).length; i++) {
+      await new Promise((done) => setTimeout(done, 100));
+      found = await clipboard();
+    }
+    const lines = Buffer.from(found['text/plain'] || []).toString('utf8').split('\n');
+    check(lines[0] === '659 of 1000 lines crossed gridline' &&
+          lines.includes('95% interval 2.908 to 3.179 (standard error 0.069)') &&
+          lines.includes('seed 1: buffon --seed 1 --count 1000 repeats this'), `copied: ${lines.join(' / ')}`);
+    await keys('Control', 'Shift', 'KeyC');
+    for (let i = 0; i < 50 && !found['image/png']; i++) {
+      await new Promise((done) => setTimeout(done, 100));
+      found = await clipboard();
+    }
+    check(found['image/png'], `the clipboard holds ${Object.keys(found).join(', ') || 'nothing'}`);
+    const picture = decodePng(Buffer.from(found['image/png']));
+    check(picture.width === 361 && picture.height === 313, `the picture is ${picture.width} x ${picture.height}`);
+    await checkOnPage(picture, 'the copied picture');
+    return `${lines.length - 1} lines of result, the picture 361 x 313 as shown`;
   });
 
   // The box is drawn on the canvas; the page's alert region says the same
