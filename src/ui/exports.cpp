@@ -1,9 +1,8 @@
 // What a run can be taken out of the window with: the pictures copied or
-// saved as PNG, the table copied as tab-separated values or saved as CSV (in
-// a browser, saving downloads the file), and
+// saved as PNG, the table copied as tab-separated values or saved as CSV, and
 // the result copied with the settings and seed that repeat it. Each from a
 // context menu on its control (the Menu key and Shift+F10 open it too) and
-// from a key of the window.
+// from a key of the window. In a browser, saving downloads the file.
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
