@@ -68,7 +68,7 @@ em_version=$(emcc --version | head -n 1)
 
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 qt_src=$cache/src/qt6-base-$qt_version
-. scripts/qt_source.sh
+. scripts/cross_builds.sh
 
 qt_configure=(
   -platform wasm-emscripten -static -release -nomake examples -nomake tests
@@ -96,26 +96,11 @@ gtest_key=$({
   cat cmake/wasm.cmake
 } | sha256sum | cut -c1-12)
 gtest_prefix=$cache/googletest-$gtest_version-wasm-threads-$gtest_key
-build_gtest() {
-  [ -f "$gtest_prefix/.complete" ] && return
-  step "building GoogleTest $gtest_version for WebAssembly with threads (once; cached in $gtest_prefix)"
-  local build=$gtest_prefix.build
-  rm -rf "$build" "$gtest_prefix"
-  quiet_step "configuring GoogleTest" cmake -S /usr/src/googletest -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/wasm.cmake" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
-    "-DCMAKE_CXX_FLAGS=-fexceptions -pthread" -DCMAKE_INSTALL_PREFIX="$gtest_prefix"
-  quiet_step "building GoogleTest" cmake --build "$build" --parallel "$jobs"
-  quiet_step "installing GoogleTest into $gtest_prefix" cmake --install "$build"
-  rm -rf "$build"
-  touch "$gtest_prefix/.complete"
+cross_builds() {
+  build_static_qt WebAssembly "$toolchain" "${qt_cmake[@]}"
+  build_gtest "WebAssembly with threads" "$root/cmake/wasm.cmake" "-DCMAKE_CXX_FLAGS=-fexceptions -pthread"
 }
-# Two runs at once share the cache: the second waits for the first's builds.
-exec 9>"$cache/.lock"
-flock 9
-build_static_qt WebAssembly "$toolchain" "${qt_cmake[@]}"
-build_gtest
-flock -u 9
-exec 9>&-
+in_cache_lock cross_builds
 
 # --- buffon for the browser -------------------------------------------------
 step "building buffon for the browser"

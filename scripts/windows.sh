@@ -71,7 +71,7 @@ scripts/install-deps.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
 # --- Debian's qt6-base source ----------------------------------------------
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 qt_src=$cache/src/qt6-base-$qt_version
-. scripts/qt_source.sh
+. scripts/cross_builds.sh
 
 # --- the static Qt for Windows ---------------------------------------------
 qt_configure=(
@@ -100,27 +100,11 @@ gtest_key=$({
 } | sha256sum | cut -c1-12)
 gtest_prefix=$cache/googletest-$gtest_version-windows-$gtest_key
 
-build_gtest() {
-  [ -f "$gtest_prefix/.complete" ] && return
-  step "building GoogleTest $gtest_version for Windows (once; cached in $gtest_prefix)"
-  local build=$gtest_prefix.build
-  rm -rf "$build" "$gtest_prefix"
-  quiet_step "configuring GoogleTest" cmake -S /usr/src/googletest -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
-    -DCMAKE_INSTALL_PREFIX="$gtest_prefix"
-  quiet_step "building GoogleTest" cmake --build "$build" --parallel "$jobs"
-  quiet_step "installing GoogleTest into $gtest_prefix" cmake --install "$build"
-  rm -rf "$build"
-  touch "$gtest_prefix/.complete"
+cross_builds() {
+  build_static_qt Windows cmake/mingw-w64.cmake
+  build_gtest Windows "$root/cmake/mingw-w64.cmake"
 }
-
-# Two runs at once share the cache: the second waits for the first's builds.
-exec 9>"$cache/.lock"
-flock 9
-build_static_qt Windows cmake/mingw-w64.cmake
-build_gtest
-flock -u 9
-exec 9>&-
+in_cache_lock cross_builds
 
 # --- buffon.exe and its tests ----------------------------------------------
 step "building buffon.exe and its tests"

@@ -1,8 +1,10 @@
-# Sourced by the scripts that build a Qt of their own (windows.sh, wasm.sh):
-# fetch_qt_source unpacks Debian's qt6-base source of version $qt_version,
-# with Debian's patches applied, into $qt_src, once; build_static_qt builds
-# that source into $qt_prefix, once; all in the cache $cache. Both use the
-# caller's step function.
+# Sourced by the scripts that build for another platform (windows.sh,
+# wasm.sh), each into the cache $cache and once: fetch_qt_source unpacks
+# Debian's qt6-base source of version $qt_version, with Debian's patches
+# applied, into $qt_src; build_static_qt builds that source into $qt_prefix;
+# build_gtest builds Debian's GoogleTest source into $gtest_prefix. All use
+# the caller's step function (and quiet_step, from steps.sh); in_cache_lock
+# runs a command holding the cache's lock.
 fetch_qt_source() {
   [ -f "$qt_src/.complete" ] && return
   step "fetching Debian's qt6-base $qt_version source"
@@ -73,3 +75,29 @@ build_static_qt() {
   touch "$qt_prefix/.complete"
   echo "static Qt for $platform: built in $((SECONDS - start)) s"
 }
+
+# build_gtest PLATFORM TOOLCHAIN [CMAKE_ARG...]: GoogleTest $gtest_version
+# from /usr/src/googletest, configured with the toolchain file and the CMake
+# arguments given, built with $jobs jobs and installed into $gtest_prefix,
+# unless a complete build is there.
+build_gtest() {
+  local platform=$1 toolchain=$2
+  shift 2
+  [ -f "$gtest_prefix/.complete" ] && return
+  step "building GoogleTest $gtest_version for $platform (once; cached in $gtest_prefix)"
+  local build=$gtest_prefix.build
+  rm -rf "$build" "$gtest_prefix"
+  quiet_step "configuring GoogleTest" cmake -S /usr/src/googletest -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
+    -DCMAKE_INSTALL_PREFIX="$gtest_prefix" "$@"
+  quiet_step "building GoogleTest" cmake --build "$build" --parallel "$jobs"
+  quiet_step "installing GoogleTest into $gtest_prefix" cmake --install "$build"
+  rm -rf "$build"
+  touch "$gtest_prefix/.complete"
+}
+
+# Two runs at once share the cache: the second waits for the first's builds.
+in_cache_lock() { (
+  flock 9
+  "$@"
+) 9>"$cache/.lock"; }
