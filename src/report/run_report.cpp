@@ -3,7 +3,6 @@
 #include "report/distribution.h"
 #include "report/summary.h"
 #include "report/uncertainty.h"
-#include "sim/clock.h"
 #include "sim/fast_drop.h"
 #include "sim/plotted_drop.h"
 #include "sim/random.h"
@@ -22,8 +21,18 @@ std::string RepeatCommand(const RunSettings& run) {
 }
 
 std::string SeedLine(const RunSettings& run) {
-  return "seed " + std::to_string(run.Seed) + ": " + RepeatCommand(run) +
-         (run.Stopped ? " repeats this run, unstopped" : " repeats this");
+  const char* const what = run.InProgress ? " repeats this run to its end"
+                           : run.Stopped  ? " repeats this run, unstopped"
+                                          : " repeats this";
+  return "seed " + std::to_string(run.Seed) + ": " + RepeatCommand(run) + what;
+}
+
+std::string ProgressLine(const RunSettings& run, int32_t counted, const FormatSettings& settings) {
+  if (run.InProgress)
+    return Format("Drop in progress: %d of %d needles dropped so far.", {counted, run.Count}, settings);
+  if (!run.Stopped) return {};
+  if (counted == 1) return "Drop stopped after 1 needle.";
+  return Format("Drop stopped after %d needles.", {counted}, settings);
 }
 
 std::string SettingsLine(const RunSettings& run, const FormatSettings& settings) {
@@ -56,7 +65,7 @@ std::string PrintedRun(const RunSettings& settingsOfRun, const FormatSettings& s
   Random random;
   random.State = settingsOfRun.Seed;
   ResetRunState(run, ItemForNeedleCount(settingsOfRun.Count), kPictureWidth);
-  run.StartTime = NowDateTime();
+  StartRunClocks(run);
   if (settingsOfRun.Fast) {
     FastDrop(run, random);
   } else {
@@ -67,7 +76,7 @@ std::string PrintedRun(const RunSettings& settingsOfRun, const FormatSettings& s
                                        TrimmedHeight(kPictureHeight, run.Spacing)};
     PlottedNeedleLoop(run, random, host, geometry);
   }
-  const double seconds = SecondsBetween(run.StartTime, NowDateTime());
+  const double seconds = RunSeconds(run);
 
   std::string out;
   if (const auto text = ResultText(run, run.NeedleCount, settings)) {

@@ -17,8 +17,9 @@ struct RunSettings {
   int32_t Count = 1000000;
   int32_t Spacing = 20;
   int32_t Length = 20;
-  bool Fast = false;     // the fast drop, else the plotted one
-  bool Stopped = false;  // a plotted drop stopped before its end
+  bool Fast = false;        // the fast drop, else the plotted one
+  bool Stopped = false;     // a plotted drop stopped before its end
+  bool InProgress = false;  // a plotted drop still running, taken out as far as it has come
 };
 
 inline constexpr RunSettings kStartSettings{};
@@ -29,8 +30,15 @@ inline constexpr RunSettings kStartSettings{};
 std::string RepeatCommand(const RunSettings& run);
 
 // "seed 12345678: buffon --seed 12345678 repeats this"; for a stopped drop,
-// "... repeats this run, unstopped".
+// "... repeats this run, unstopped"; for one in progress, "... repeats this
+// run to its end".
 std::string SeedLine(const RunSettings& run);
+
+// How far a run got, for what is taken out of the window while or after it
+// runs: "Drop in progress: 1048577 of 100000000 needles dropped so far.",
+// "Drop stopped after 1048577 needles." ("after 1 needle."), or nothing for
+// a run that ran to its end. counted: the needles dropped.
+std::string ProgressLine(const RunSettings& run, int32_t counted, const FormatSettings& settings);
 
 // "1,000,000 needles, line spacing 20, needle length 20, plotted drop, seed
 // 12345678"; a fast drop names no spacing or length, which it does not read.

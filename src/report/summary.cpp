@@ -17,6 +17,11 @@ std::optional<std::string> ResultText(const RunState& run, int32_t n, const Form
       {run.Crossings, n, run.Crossings, n, run.Spacing, run.NeedleLength, p, PiEstimate(p)}, settings);
 }
 
+std::string NoEstimateText(int32_t n, const FormatSettings& settings) {
+  if (n == 1) return "The one needle crossed no gridline, so there is no estimate of Pi yet.";
+  return Format("None of the %d needles crossed a gridline, so there is no estimate of Pi yet.", {n}, settings);
+}
+
 std::string RunDescription(const RunState& run, bool plotted, const FormatSettings& settings) {
   if (!plotted)
     return Format("Blank: the fast drop counts its %d needles without drawing them", {run.NeedleCount}, settings);

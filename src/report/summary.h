@@ -27,6 +27,11 @@ inline long double PiEstimate(double p) { return 2.0L / static_cast<long double>
 // not be 0.
 std::optional<std::string> ResultText(const RunState& run, int32_t n, const FormatSettings& settings);
 
+// In place of the result when none of n needles crossed a line: "None of the
+// 5 needles crossed a gridline, so there is no estimate of Pi yet.", or for
+// one needle "The one needle crossed no gridline, ...".
+std::string NoEstimateText(int32_t n, const FormatSettings& settings);
+
 // What the needle picture shows after a run, in words, for assistive
 // technology: the grid and the needles a plotted drop drew, or the blank
 // that a fast drop leaves.

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <numeric>
+
+#include "sim/clock.h"
 
 namespace buffon {
 
@@ -31,6 +34,21 @@ void ResetRunState(RunState& run, int itemIndex, int width) {
     const long double angle = static_cast<long double>(i) / width * std::numbers::pi_v<long double>;
     run.ColSine[i] = static_cast<double>(std::sin(angle));
   }
+}
+
+void StartRunClocks(RunState& run) {
+  run.StartTime = NowDateTime();
+  run.StartTick = std::chrono::steady_clock::now();
+}
+
+double RunSeconds(const RunState& run) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - run.StartTick).count();
+}
+
+RunState CountedSoFar(const RunState& run) {
+  RunState counted = run;
+  counted.NeedleCount = static_cast<int32_t>(std::accumulate(run.ColDrops.begin(), run.ColDrops.end(), int64_t{0}));
+  return counted;
 }
 
 }  // namespace buffon

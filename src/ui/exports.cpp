@@ -17,6 +17,7 @@
 
 #include "report/distribution.h"
 #include "report/run_report.h"
+#include "report/summary.h"
 #include "report/uncertainty.h"
 #include "ui/application.h"
 #include "ui/form1.h"
@@ -43,14 +44,17 @@ void TForm1::SetUpExports() {
                            QStringLiteral("The picture as an image, at its own pixel size"));
   savePicture_ = NewAction(this, QStringLiteral("Save picture as\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S),
                            QStringLiteral("The picture as a PNG file"));
+  // During a drop the table and the result are those of the needles dropped so far.
   copyTable_ = NewAction(this, QStringLiteral("Copy table"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
-                         QStringLiteral("The table as tab-separated values, with the column letters A to G first"));
+                         QStringLiteral("The table as tab-separated values, with the column letters A to G first; "
+                                        "during a drop, of the needles dropped so far"));
   saveTable_ = NewAction(this, QStringLiteral("Save table as\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                          QStringLiteral("The table as CSV, with the decimal point and no grouping, so that every "
-                                        "spreadsheet reads it whatever its regional settings"));
+                                        "spreadsheet reads it whatever its regional settings; during a drop, of "
+                                        "the needles dropped so far"));
   copyResult_ = NewAction(this, QStringLiteral("Copy result"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
                           QStringLiteral("The result, the run time, the 95% interval and the settings and seed of "
-                                         "the run"));
+                                         "the run; during a drop, of the needles dropped so far"));
   // The keys act on the picture of the page shown; a menu's on its own picture.
   connect(copyPicture_, &QAction::triggered, this, [this] { RunGuarded([this] { CopyPicture(MenuPicture()); }); });
   connect(savePicture_, &QAction::triggered, this, [this] { RunGuarded([this] { SavePicture(MenuPicture()); }); });
@@ -160,19 +164,32 @@ void TForm1::SavePicture(TImage* picture) {
 #endif
 }
 
-Distribution TForm1::TableOfRun(const FormatSettings& settings) const {
-  return BuildDistribution(*this, ChartVariantFor(NeedleCount), Image2->LogicalWidth(), Image2->LogicalHeight(),
-                           Image1->LogicalWidth(), settings, true);
+RunSettings TForm1::ExportedRunSettings() const {
+  RunSettings run = runSettings_;
+  run.InProgress = dropRunning_;
+  return run;
+}
+
+// The table of the run as far as it has been counted; a drop in progress or
+// stopped says so in a last line of its own.
+std::string TForm1::TableOfRun(const FormatSettings& settings, char separator, const char* lineEnd) const {
+  const RunState run = CountedRun();
+  const Distribution table = BuildDistribution(run, ChartVariantFor(run.NeedleCount), Image2->LogicalWidth(),
+                                               Image2->LogicalHeight(), Image1->LogicalWidth(), settings, true);
+  std::string text = separator == ',' ? TableCsv(table) : TableTsv(table);
+  const std::string progress = ProgressLine(ExportedRunSettings(), run.NeedleCount, settings);
+  if (!progress.empty()) text += progress + lineEnd;
+  return text;
 }
 
 void TForm1::CopyTable() {
   if (ColDrops.empty()) return;
-  QGuiApplication::clipboard()->setText(QString::fromUtf8(TableTsv(TableOfRun(settings_))));
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(TableOfRun(settings_, '\t', "\n")));
 }
 
 void TForm1::SaveTable() {
   if (ColDrops.empty()) return;
-  const QByteArray csv = QByteArray::fromStdString(TableCsv(TableOfRun(SeparatorsFrom(U".", U","))));
+  const QByteArray csv = QByteArray::fromStdString(TableOfRun(SeparatorsFrom(U".", U","), ',', "\r\n"));
 #ifdef __EMSCRIPTEN__
   QFileDialog::saveFileContent(csv, QStringLiteral("distribution.csv"));
 #else
@@ -183,12 +200,22 @@ void TForm1::SaveTable() {
 #endif
 }
 
+// Everything in it comes from one count of needles: the run's, or during a
+// drop the needles dropped so far, said in a first line with the run time so far.
 QString TForm1::ResultReport() const {
-  QStringList lines = Label1->Caption().split(QChar('\r'));
-  lines << TimeLbl->Caption();
-  if (const auto interval = EstimateUncertainty(*this))
-    lines << QString::fromUtf8(UncertaintyText(*interval, settings_));
-  lines << QString::fromUtf8(SettingsLine(runSettings_, settings_)) << QString::fromUtf8(SeedLine(runSettings_));
+  const RunState run = CountedRun();
+  const RunSettings settings = ExportedRunSettings();
+  QStringList lines;
+  if (const std::string progress = ProgressLine(settings, run.NeedleCount, settings_); !progress.empty())
+    lines << QString::fromUtf8(progress);
+  if (run.NeedleCount > 0) {
+    const auto text = ResultText(run, run.NeedleCount, settings_);
+    lines << (text ? QString::fromUtf8(*text).split(QChar('\r'))
+                   : QStringList{QString::fromUtf8(NoEstimateText(run.NeedleCount, settings_))});
+  }
+  lines << (settings.InProgress ? QString::fromUtf8(RunTimeText(RunSeconds(run), settings_)) : TimeLbl->Caption());
+  if (const auto interval = EstimateUncertainty(run)) lines << QString::fromUtf8(UncertaintyText(*interval, settings_));
+  lines << QString::fromUtf8(SettingsLine(settings, settings_)) << QString::fromUtf8(SeedLine(settings));
   return lines.join(QChar('\n')) + QChar('\n');
 }
 

@@ -147,6 +147,8 @@ void TForm1::SetZoom(double factor) {
   if (textHeight == textHeight_) return;
   ScaleTo(textHeight);
   FitTableFonts(Memo3, Label8, settings_);
+  // The run time keeps its width for its text, as a drop's end leaves it.
+  TimeLbl->FitToText();
   // A window not yet shown is centred at its new size.
   if (!isVisible()) CentreOnScreen();
 }
@@ -314,7 +316,7 @@ void TForm1::ResetRun() {
   StopBtn->setVisible(true);
   Tag = 0;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  StartTime = NowDateTime();
+  StartRunClocks(*this);
 }
 
 // A drop button pressed with the keyboard while a plotted drop yields would
@@ -354,6 +356,7 @@ void TForm1::FastCalcBtnClick(QObject*) {
   FastDrop(*this, ProgramRandom(), countingThreads_, kernels::BestPath(), startThread_);
   ShowSummary(NeedleCount);
   DescribeRun(false);
+  PageControl1Change(this);
 }
 
 // Tells assistive technology what the run left: the picture, the result with
@@ -372,18 +375,12 @@ void TForm1::DescribeRun(bool plotted) {
 
   // Spoken once: how the drop ended, its result, its run time, its interval.
   QStringList spoken;
-  if (plotted && Tag != 0) {
-    spoken << QString::fromUtf8(NeedleCount == 1 ? std::string("Drop stopped after 1 needle.")
-                                                 : Format("Drop stopped after %d needles.", {NeedleCount}, settings_));
-  }
+  if (runSettings_.Stopped) spoken << QString::fromUtf8(ProgressLine(runSettings_, NeedleCount, settings_));
   if (ResultText(*this, NeedleCount, settings_)) {
     spoken << Sentences(Label1->text());
   } else {
     // The result text still shows the run before: say what this one found.
-    spoken << QString::fromUtf8(
-        NeedleCount == 1 ? std::string("The one needle crossed no gridline, so there is no estimate of Pi yet.")
-                         : Format("None of the %d needles crossed a gridline, so there is no estimate of Pi yet.",
-                                  {NeedleCount}, settings_));
+    spoken << QString::fromUtf8(NoEstimateText(NeedleCount, settings_));
   }
   spoken << Sentences(TimeLbl->text());
   if (interval) spoken << uncertainty + QChar('.');
@@ -412,12 +409,14 @@ void TForm1::GraphitBtnClick(QObject*) {
   canvas.SetPenColor(Qt::black);
   Image1->MarkDrawn();
   Image1->repaint();
-  StartTime = NowDateTime();
+  StartRunClocks(*this);
 
   PlottedNeedleLoop(*this, ProgramRandom(), *this, geometry, countingThreads_, startThread_);
 
   ShowSummary(NeedleCount);
   DescribeRun(true);
+  // The distribution page, shown during the drop, is drawn again from the run as it ended.
+  PageControl1Change(this);
 }
 
 void TForm1::StopBtnClick(QObject*) {
@@ -425,12 +424,13 @@ void TForm1::StopBtnClick(QObject*) {
   StopBtn->setVisible(false);
 }
 
-// Turning to the second page rebuilds it from the run state, every time.
+// Turning to the second page rebuilds it from the run state, every time; a
+// drop that ends while the page is shown rebuilds it too.
 void TForm1::PageControl1Change(QObject*) {
   if (PageControl1->currentWidget() != TabSheet2) return;
   // Before the first run there are no counts to chart.
   if (ColDrops.empty()) return;
-  if (ChartVariantFor(NeedleCount) == ChartVariant::Binned) {
+  if (ChartVariantFor(CountedRun().NeedleCount) == ChartVariant::Binned) {
     DrawBinnedDistribution();
   } else {
     DrawColumnDistribution();
@@ -453,7 +453,7 @@ void TForm1::DrawDistribution(ChartVariant variant) {
   canvas.SetBrushColor(palette().color(QPalette::Base));
   canvas.FillRect(0, 0, width, height);
 
-  const Distribution page = BuildDistribution(*this, variant, width, height, Image1->LogicalWidth(), settings_);
+  const Distribution page = BuildDistribution(CountedRun(), variant, width, height, Image1->LogicalWidth(), settings_);
   const QColor teal(0, 128, 128);
   if (page.Binned) {
     canvas.SetBrushColor(teal);
@@ -518,7 +518,7 @@ void TForm1::ShowSummary(int32_t n) {
   // Repainting now carries out every repaint pending in the window: the new
   // text, the previous run time, and what was drawn on the image since.
   Label1->repaint();
-  TimeLbl->SetCaption(RunTimeText(SecondsBetween(StartTime, NowDateTime()), settings_));
+  TimeLbl->SetCaption(RunTimeText(RunSeconds(*this), settings_));
   GiveBrowserATurn();
 }
 

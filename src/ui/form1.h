@@ -92,6 +92,12 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   int TextHeight() const { return textHeight_; }
 
   const RunState& Run() const { return *this; }
+  // The run as far as it has been counted: during a plotted drop's yields,
+  // the needles dropped so far, with their own count; otherwise the run.
+  RunState CountedRun() const { return dropRunning_ ? CountedSoFar(*this) : RunState(*this); }
+  // The last run's settings as what is taken out of the window names them:
+  // marked in progress while a drop runs.
+  RunSettings ExportedRunSettings() const;
   const FormatSettings& Settings() const { return settings_; }
   bool Activated() const { return activated_; }
 
@@ -131,7 +137,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void CopyTable();
   void SaveTable();
   void CopyResult();
-  Distribution TableOfRun(const FormatSettings& settings) const;
+  std::string TableOfRun(const FormatSettings& settings, char separator, const char* lineEnd) const;
   QString ChooseSavePath(const QString& caption, const QString& suggested, const QString& filter,
                          const QString& suffix);
   bool SaveFile(const QString& path, const std::function<bool(QSaveFile&)>& write);

@@ -22,6 +22,10 @@ void TLabel::SetCaption(const QString& caption) {
   QString shown = caption;
   shown.replace(QChar('\r'), QChar('\n'));
   setText(shown);
+  FitToText();
+}
+
+void TLabel::FitToText() {
   if (autoSize_) resize(sizeHint());
 }
 

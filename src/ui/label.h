@@ -18,6 +18,8 @@ class TLabel : public QLabel {
   QString Caption() const;
   void SetCaption(const QString& caption);
   void SetCaption(const std::string& caption);
+  // With AutoSize on, takes the size its caption needs, as a new caption does.
+  void FitToText();
 
   // Gives assistive technology the caption as it shows now, each carriage
   // return a line break, as the label's accessible name, which it is told of

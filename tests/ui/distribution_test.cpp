@@ -114,17 +114,30 @@ class DistributionPageTest : public QObject {
     QVERIFY(CountPixels(Chart(), kRed) > 361);  // the chart is complete
   }
 
-  void pageTurnedDuringADropsYieldShowsTheCountsSoFar() {
+  void pageTurnedDuringADropShowsTheCountsSoFarThenTheFinishedRun() {
     form_->findChild<TRadioGroup*>("CountGrp")->SetItemIndex(4);
     QString shown;
-    QTimer::singleShot(0, form_.get(), [&] { shown = TurnToChartClosingTheBox(); });
+    QStringList during;
+    QTimer::singleShot(0, form_.get(), [&] {
+      shown = TurnToChartClosingTheBox();
+      during = memo_->toPlainText().split('\n');
+    });
     form_->findChild<QPushButton*>("GraphitBtn")->click();
-    // One needle was counted at the first yield; the drop went on afterwards.
     QCOMPARE(form_->Run().NeedleCount, 10000000);
-    const QStringList lines = memo_->toPlainText().split('\n');
-    QVERIFY(lines.size() >= 363);
-    QVERIFY(lines[361].endsWith("          1    "));
-    QCOMPARE(shown.isEmpty(), lines.size() == 364);
+    // At the first yield one needle was counted, and the page showed that one.
+    QVERIFY(during.size() >= 363);
+    QVERIFY2(during[361].endsWith("          1    "), qPrintable(during[361]));
+    QCOMPARE(shown.isEmpty(), during.size() == 364);
+
+    // The drop ended with the page shown: it shows the whole run, as
+    // turning to it afresh shows it.
+    const QString after = memo_->toPlainText();
+    const QImage chart = Chart().copy();
+    QVERIFY2(after.split('\n').value(361).endsWith("10,000,000    "), qPrintable(after.split('\n').value(361)));
+    pages_->setCurrentIndex(0);
+    pages_->setCurrentIndex(1);
+    QCOMPARE(memo_->toPlainText(), after);
+    QCOMPARE(Chart(), chart);
   }
 
  private:
