@@ -2,6 +2,7 @@
 // start or the end of summer time takes as long as it took, not an hour more
 // or less. The zone is a POSIX TZ rule whose change comes a moment after the
 // drop starts; Windows' C runtime reads no such rule, so this runs on Linux.
+#ifndef _WIN32
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -99,10 +100,11 @@ class RunClockTest : public QObject {
  private:
   std::optional<std::string> savedZone_;
 };
-// Not on Windows: the test's CTest entry is made for Linux alone.
+// Run when named: its CTest entry is made for Linux alone.
 const bool registered = Register<RunClockTest>(false);
 
 }  // namespace
 }  // namespace buffon::test
 
 #include "run_clock_test.moc"
+#endif
