@@ -123,9 +123,9 @@ bool TForm1::SaveFile(const QString& path, const std::function<bool(QSaveFile&)>
   if (!file.open(QIODevice::WriteOnly) || !write(file) || !file.commit()) {
     const QString reason = file.errorString();
     file.cancelWriting();
-    auto* box = new QMessageBox(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
-                                QStringLiteral("Could not save %1: %2").arg(QDir::toNativeSeparators(path), reason),
-                                QMessageBox::Ok, this);
+    QMessageBox* box =
+        PlainTextBox(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                     QStringLiteral("Could not save %1: %2").arg(QDir::toNativeSeparators(path), reason), this);
     box->setObjectName(QStringLiteral("SaveErrorBox"));
     OpenBox(box);
     return false;
