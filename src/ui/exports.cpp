@@ -33,11 +33,22 @@ QAction* NewAction(QWidget* owner, const QString& text, const QKeySequence& key,
   owner->addAction(action);
   return action;
 }
+
+// The file dialog is told the suffix of the suggested name: a name typed
+// without it gets it before the dialog looks for the file, so the question
+// whether to replace one comes whenever the save would replace it.
+QString SavePathFromDialog(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter) {
+  QFileDialog dialog(parent, caption, suggested, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  return dialog.selectedFiles().value(0);
+}
 }  // namespace
 
 void TForm1::SetUpExports() {
   chooseSavePath_ = [this](const QString& caption, const QString& suggested, const QString& filter) {
-    return QFileDialog::getSaveFileName(this, caption, suggested, filter);
+    return SavePathFromDialog(this, caption, suggested, filter);
   };
   copyPicture_ = NewAction(this, QStringLiteral("Copy picture"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
                            QStringLiteral("The picture as an image, at its own pixel size"));
@@ -133,12 +144,9 @@ bool TForm1::SaveFile(const QString& path, const std::function<bool(QSaveFile&)>
   return true;
 }
 
-// The path chosen, with the suffix added when it has none; empty when cancelled.
-QString TForm1::ChooseSavePath(const QString& caption, const QString& suggested, const QString& filter,
-                               const QString& suffix) {
-  QString path = chooseSavePath_ ? chooseSavePath_(caption, suggested, filter) : QString();
-  if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QChar('.') + suffix;
-  return path;
+// The path chosen; empty when cancelled.
+QString TForm1::ChooseSavePath(const QString& caption, const QString& suggested, const QString& filter) {
+  return chooseSavePath_ ? chooseSavePath_(caption, suggested, filter) : QString();
 }
 
 void TForm1::SavePicture(TImage* picture) {
@@ -153,8 +161,7 @@ void TForm1::SavePicture(TImage* picture) {
   image.save(&buffer, "PNG");
   QFileDialog::saveFileContent(png, name);
 #else
-  const QString path = ChooseSavePath(QStringLiteral("Save picture as"), name, QStringLiteral("PNG image (*.png)"),
-                                      QStringLiteral("png"));
+  const QString path = ChooseSavePath(QStringLiteral("Save picture as"), name, QStringLiteral("PNG image (*.png)"));
   if (path.isEmpty()) return;
   SaveFile(path, [&](QSaveFile& file) { return image.save(&file, "PNG"); });
 #endif
@@ -177,7 +184,7 @@ void TForm1::SaveTable() {
   QFileDialog::saveFileContent(csv, QStringLiteral("distribution.csv"));
 #else
   const QString path = ChooseSavePath(QStringLiteral("Save table as"), QStringLiteral("distribution.csv"),
-                                      QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
+                                      QStringLiteral("CSV (*.csv)"));
   if (path.isEmpty()) return;
   SaveFile(path, [&](QSaveFile& file) { return file.write(csv) == csv.size(); });
 #endif

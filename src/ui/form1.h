@@ -78,7 +78,8 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   // The result, its run time, interval, settings and seed, as "Copy result" copies it.
   QString ResultReport() const;
   // What chooses a file to save to: Qt's file dialog unless told otherwise.
-  // Given the caption, the suggested name and the filter; empty to cancel.
+  // Given the caption, the suggested name and the filter; the whole name of
+  // the file, suffix and all, or empty to cancel.
   void SetSavePathChooser(std::function<QString(const QString&, const QString&, const QString&)> chooser) {
     chooseSavePath_ = std::move(chooser);
   }
@@ -132,8 +133,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void SaveTable();
   void CopyResult();
   Distribution TableOfRun(const FormatSettings& settings) const;
-  QString ChooseSavePath(const QString& caption, const QString& suggested, const QString& filter,
-                         const QString& suffix);
+  QString ChooseSavePath(const QString& caption, const QString& suggested, const QString& filter);
   bool SaveFile(const QString& path, const std::function<bool(QSaveFile&)>& write);
   void SetTabOrder();
   void ReadFormatSettings();
