@@ -19,7 +19,6 @@
 #include "ui_form1.h"
 
 class QAction;
-class QSaveFile;
 
 namespace buffon {
 
@@ -134,7 +133,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void CopyResult();
   Distribution TableOfRun(const FormatSettings& settings) const;
   QString ChooseSavePath(const QString& caption, const QString& suggested, const QString& filter);
-  bool SaveFile(const QString& path, const std::function<bool(QSaveFile&)>& write);
+  bool SaveFile(const QString& path, const QByteArray& bytes);
   void SetTabOrder();
   void ReadFormatSettings();
   void FirstActivation();

@@ -8,11 +8,17 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStorageInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "tests/ui/test_classes.h"
 #include "ui/form1.h"
@@ -70,6 +76,12 @@ QByteArray Contents(const QString& path) {
 
 QStringList Entries(const QString& folder) {
   return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The box a failed save shows, and its text, once it has been shown.
+QMessageBox* SaveErrorBox(TForm1* form) {
+  auto* box = form->findChild<QMessageBox*>(QStringLiteral("SaveErrorBox"));
+  return box && QTest::qWaitFor([box] { return box->isVisible(); }) ? box : nullptr;
 }
 
 // Where the file dialog opens: a suggested name without a folder is in the
@@ -183,8 +195,123 @@ class SaveDialogTest : public QObject {
              Child<TImage>(form.get(), "Image1")->Canvas().Image().convertToFormat(QImage::Format_RGB32));
     QCOMPARE(Entries(temporary.path()), QStringList{"needles.png"});
   }
+
+  // A name that looks like markup is shown as written, in a box whose text
+  // is plain; the save fails since nobody may write into the folder.
+  void aNameWithMarkupIsShownAsWritten() {
+    auto form = StartedWindow();
+    QVERIFY(form);
+    QTemporaryDir temporary;
+#ifdef _WIN32
+    const QString folder = "Z:/proc";
+#else
+    QString folder = "/proc";
+    if (geteuid() != 0) {
+      folder = temporary.filePath("read-only");
+      QVERIFY(QDir().mkdir(folder));
+      QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+#endif
+    const QString target = folder + "/<b>needles.png";
+    form->SetSavePathChooser([&](const QString&, const QString&, const QString&) { return target; });
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    QMessageBox* box = SaveErrorBox(form.get());
+    QVERIFY(box);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QVERIFY2(box->text().startsWith("Could not save " + QDir::toNativeSeparators(target) + ": the folder " +
+                                    QDir::toNativeSeparators(folder) + " cannot be written ("),
+             qPrintable(box->text()));
+    box->close();
+    QVERIFY(!QFile::exists(target));
+  }
 };
 const bool registeredDialog = Register<SaveDialogTest>();
+
+#ifndef _WIN32
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The folders tests/ui/save_failures.sh mounts for these tests.
+QString MountedFolder(const char* variable) { return qEnvironmentVariable(variable); }
+
+// Fills the disk of folder until one block is left: a save larger than that
+// writes its first block and is refused the rest, the way a disk fills up.
+bool FillLeavingOneBlock(const QString& folder) {
+  const QStorageInfo disk(folder);
+  const qint64 block = disk.blockSize();
+  QFile filler(folder + "/filler");
+  if (block <= 0 || !filler.open(QIODevice::WriteOnly)) return false;
+  const QByteArray zeros(disk.bytesAvailable() - block, '\0');
+  return filler.write(zeros) == zeros.size() && filler.flush() && QStorageInfo(folder).bytesAvailable() == block;
+}
+
+// Runs only when named, by tests/ui/save_failures.sh, which mounts a disk of
+// 16 KB and a read-only folder in a mount namespace of its own.
+class SaveFailureTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    QVERIFY2(!MountedFolder("BUFFON_SMALL_DISK").isEmpty() && !MountedFolder("BUFFON_READ_ONLY_FOLDER").isEmpty(),
+             "run by tests/ui/save_failures.sh, which mounts the folders these tests save into");
+  }
+
+  // After a plotted drop of 1,000,000 needles the picture's PNG and the
+  // table's CSV (364 lines) are each larger than the one block left.
+  void aFullDiskSaysSoAndLeavesNothing() {
+    const QString disk = MountedFolder("BUFFON_SMALL_DISK");
+    QCOMPARE(Entries(disk), QStringList());
+    auto form = StartedWindow(3);
+    QVERIFY(form);
+    QCOMPARE(form->Run().NeedleCount, 1000000);
+    QVERIFY(FillLeavingOneBlock(disk));
+    const qint64 left = QStorageInfo(disk).bytesAvailable();
+
+    QTemporaryDir roomy;
+    for (const SaveKey& save : kSaveKeys) {
+      Child<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(save.page);
+      QVERIFY(Reactivated(form.get()));
+      QString target = roomy.filePath(save.fileName);
+      form->SetSavePathChooser([&](const QString&, const QString&, const QString&) { return target; });
+      QTest::keyClick(form.get(), save.key.key(), save.key.keyboardModifiers());
+      QVERIFY2(
+          QFileInfo(target).size() > left,
+          qPrintable(
+              QString("%1: %2 bytes, %3 left on the disk").arg(save.what).arg(QFileInfo(target).size()).arg(left)));
+      target = disk + "/" + save.fileName;
+      QTest::keyClick(form.get(), save.key.key(), save.key.keyboardModifiers());
+      QMessageBox* box = SaveErrorBox(form.get());
+      QVERIFY2(box, save.what);
+      QCOMPARE(box->text(), "Could not save " + target + ": " + SystemReason(ENOSPC));
+      box->close();
+      QTRY_VERIFY(!form->findChild<QMessageBox*>(QStringLiteral("SaveErrorBox")));
+      QCOMPARE(Entries(disk), QStringList{"filler"});
+    }
+  }
+
+  // The file may be written, its folder may not: the temporary file the save
+  // writes first cannot be made, and the box says the folder is the cause.
+  void aFolderThatCannotBeWrittenIsNamed() {
+    const QString folder = MountedFolder("BUFFON_READ_ONLY_FOLDER");
+    const QString target = folder + "/needles.png";
+    const QByteArray before = Contents(target);
+    const QStringList entries = Entries(folder);
+    QVERIFY2(QFileInfo(target).isWritable(), qPrintable(target));
+    QVERIFY2(!QFile(folder + "/probe").open(QIODevice::WriteOnly), qPrintable(folder));
+
+    auto form = StartedWindow();
+    QVERIFY(form);
+    form->SetSavePathChooser([&](const QString&, const QString&, const QString&) { return target; });
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    QMessageBox* box = SaveErrorBox(form.get());
+    QVERIFY(box);
+    QCOMPARE(box->text(), "Could not save " + target + ": the folder " + folder + " cannot be written (" +
+                              SystemReason(EROFS) + ")");
+    box->close();
+    QCOMPARE(Contents(target), before);
+    QCOMPARE(Entries(folder), entries);
+  }
+};
+const bool registeredFailure = Register<SaveFailureTest>(false);
+#endif
 
 }  // namespace
 }  // namespace buffon::test
