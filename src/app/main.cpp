@@ -156,8 +156,8 @@ int main(int argc, char** argv) {
   window.show();
 #ifdef __EMSCRIPTEN__
   if (!pageError.isEmpty()) {
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Buffon's needle"), pageError, QMessageBox::Ok, &window);
+    QMessageBox* box =
+        buffon::PlainTextBox(QMessageBox::Warning, QStringLiteral("Buffon's needle"), pageError, &window);
     // The box is drawn on the canvas, which no screen reader reaches: the
     // page's alert region says it too, for as long as the box is open.
     QObject::connect(box, &QDialog::finished, [] { buffon::ShowInPage("alert", QString()); });

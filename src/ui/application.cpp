@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QMessageBox>
 #include <QWindow>
 
 // The icon's pictures and the window's font are built into this library;
@@ -46,6 +45,13 @@ void SetUpApplication() {
   QFont font(WindowFontFamily());
   font.setStyleHint(QFont::SansSerif);
   QApplication::setFont(font);
+}
+
+QMessageBox* PlainTextBox(QMessageBox::Icon icon, const QString& caption, const QString& text, QWidget* parent) {
+  auto* box = new QMessageBox(icon, caption, QString(), QMessageBox::Ok, parent);
+  box->setTextFormat(Qt::PlainText);
+  box->setText(text);
+  return box;
 }
 
 void OpenBox(QMessageBox* box) {

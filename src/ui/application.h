@@ -4,11 +4,16 @@
 // shows a box that is not waited for.
 #pragma once
 
-class QMessageBox;
+#include <QMessageBox>
 
 namespace buffon {
 
 void SetUpApplication();
+
+// A new box with an OK button whose text is shown as written, never read as
+// markup: its texts carry names from outside the program (a file's, a
+// setting's) that may look like tags.
+QMessageBox* PlainTextBox(QMessageBox::Icon icon, const QString& caption, const QString& text, QWidget* parent);
 
 // Shows the box and returns at once; the box keeps input from the window
 // behind it until it is closed, and is deleted then.

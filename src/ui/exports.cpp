@@ -10,10 +10,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QShortcut>
+#include <stdexcept>
 
 #include "report/distribution.h"
 #include "report/run_report.h"
@@ -34,11 +36,43 @@ QAction* NewAction(QWidget* owner, const QString& text, const QKeySequence& key,
   owner->addAction(action);
   return action;
 }
+
+// The file dialog is told the suffix of the suggested name: a name typed
+// without it gets it before the dialog looks for the file, so the question
+// whether to replace one comes whenever the save would replace it.
+QString SavePathFromDialog(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter) {
+  QFileDialog dialog(parent, caption, suggested, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  return dialog.selectedFiles().value(0);
+}
+
+// A disk that is nearly full takes the part of a write that fits without a
+// word; only the next write is refused, with the system's reason. So the
+// writes go on until all is written or one is refused.
+bool WriteAll(QSaveFile& file, const QByteArray& bytes) {
+  for (qint64 done = 0; done < bytes.size();) {
+    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+    if (written <= 0) return false;
+    done += written;
+  }
+  return true;
+}
+
+// Why a save failed, as the system gives it. The file is first written as
+// a temporary file beside it; when that cannot be made, the folder is what
+// stops the save, however writable the file itself is.
+QString SaveFailure(const QSaveFile& file, const QString& path) {
+  if (file.error() != QFileDevice::OpenError) return file.errorString();
+  return QStringLiteral("the folder %1 cannot be written (%2)")
+      .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), file.errorString());
+}
 }  // namespace
 
 void TForm1::SetUpExports() {
   chooseSavePath_ = [this](const QString& caption, const QString& suggested, const QString& filter) {
-    return QFileDialog::getSaveFileName(this, caption, suggested, filter);
+    return SavePathFromDialog(this, caption, suggested, filter);
   };
   copyPicture_ = NewAction(this, QStringLiteral("Copy picture"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
                            QStringLiteral("The picture as an image, at its own pixel size"));
@@ -122,45 +156,44 @@ void TForm1::CopyPicture(TImage* picture) {
 
 // Writes through a temporary file beside the target, which replaces the
 // target only once all was written: a failed save leaves no part of a file.
-bool TForm1::SaveFile(const QString& path, const std::function<bool(QSaveFile&)>& write) {
+bool TForm1::SaveFile(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !write(file) || !file.commit()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    auto* box = new QMessageBox(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
-                                QStringLiteral("Could not save %1: %2").arg(QDir::toNativeSeparators(path), reason),
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("SaveErrorBox"));
-    OpenBox(box);
-    return false;
-  }
-  return true;
+  // Unbuffered, each write goes to the system at once: the write refused is
+  // the one that says why.
+  if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && WriteAll(file, bytes) && file.commit()) return true;
+  const QString reason = SaveFailure(file, path);
+  file.cancelWriting();
+  QMessageBox* box =
+      PlainTextBox(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                   QStringLiteral("Could not save %1: %2").arg(QDir::toNativeSeparators(path), reason), this);
+  box->setObjectName(QStringLiteral("SaveErrorBox"));
+  OpenBox(box);
+  return false;
 }
 
-// The path chosen, with the suffix added when it has none; empty when cancelled.
-QString TForm1::ChooseSavePath(const QString& caption, const QString& suggested, const QString& filter,
-                               const QString& suffix) {
-  QString path = chooseSavePath_ ? chooseSavePath_(caption, suggested, filter) : QString();
-  if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QChar('.') + suffix;
-  return path;
+// The path chosen; empty when cancelled.
+QString TForm1::ChooseSavePath(const QString& caption, const QString& suggested, const QString& filter) {
+  return chooseSavePath_ ? chooseSavePath_(caption, suggested, filter) : QString();
 }
 
 void TForm1::SavePicture(TImage* picture) {
   if (!picture->HasCanvas()) return;
   const QString name = picture == Image2 ? QStringLiteral("distribution.png") : QStringLiteral("needles.png");
-  const QImage image = picture->Canvas().Image();
-#ifdef __EMSCRIPTEN__
-  // A page has no folders of its own to save into: the browser downloads it.
+  // Made in memory, the PNG is then written as any other bytes: a disk that
+  // fills up is told as the system tells it, where the PNG writer writing to
+  // the file would say only that it failed.
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  QImageWriter writer(&buffer, "PNG");
+  if (!writer.write(picture->Canvas().Image()))
+    throw std::runtime_error("The picture could not be made as PNG: " + writer.errorString().toStdString());
+#ifdef __EMSCRIPTEN__
+  // A page has no folders of its own to save into: the browser downloads it.
   QFileDialog::saveFileContent(png, name);
 #else
-  const QString path = ChooseSavePath(QStringLiteral("Save picture as"), name, QStringLiteral("PNG image (*.png)"),
-                                      QStringLiteral("png"));
-  if (path.isEmpty()) return;
-  SaveFile(path, [&](QSaveFile& file) { return image.save(&file, "PNG"); });
+  const QString path = ChooseSavePath(QStringLiteral("Save picture as"), name, QStringLiteral("PNG image (*.png)"));
+  if (!path.isEmpty()) SaveFile(path, png);
 #endif
 }
 
@@ -194,9 +227,8 @@ void TForm1::SaveTable() {
   QFileDialog::saveFileContent(csv, QStringLiteral("distribution.csv"));
 #else
   const QString path = ChooseSavePath(QStringLiteral("Save table as"), QStringLiteral("distribution.csv"),
-                                      QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
-  if (path.isEmpty()) return;
-  SaveFile(path, [&](QSaveFile& file) { return file.write(csv) == csv.size(); });
+                                      QStringLiteral("CSV (*.csv)"));
+  if (!path.isEmpty()) SaveFile(path, csv);
 #endif
 }
 

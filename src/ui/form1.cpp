@@ -195,15 +195,14 @@ void TForm1::RunGuarded(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
+    QMessageBox* box = PlainTextBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                                    QString::fromLatin1(ErrorBoxText(e.what())), this);
 #ifdef __EMSCRIPTEN__
     // A browser page cannot wait in a box: it is shown, and the page goes on.
-    auto* box = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
-                                QString::fromLatin1(ErrorBoxText(e.what())), QMessageBox::Ok, this);
     OpenBox(box);
 #else
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
-                    QString::fromLatin1(ErrorBoxText(e.what())), QMessageBox::Ok, this);
-    box.exec();
+    box->exec();
+    delete box;
 #endif
   }
 }

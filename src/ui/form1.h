@@ -19,7 +19,6 @@
 #include "ui_form1.h"
 
 class QAction;
-class QSaveFile;
 
 namespace buffon {
 
@@ -78,7 +77,8 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   // The result, its run time, interval, settings and seed, as "Copy result" copies it.
   QString ResultReport() const;
   // What chooses a file to save to: Qt's file dialog unless told otherwise.
-  // Given the caption, the suggested name and the filter; empty to cancel.
+  // Given the caption, the suggested name and the filter; the whole name of
+  // the file, suffix and all, or empty to cancel.
   void SetSavePathChooser(std::function<QString(const QString&, const QString&, const QString&)> chooser) {
     chooseSavePath_ = std::move(chooser);
   }
@@ -138,9 +138,8 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void SaveTable();
   void CopyResult();
   std::string TableOfRun(const FormatSettings& settings, char separator, const char* lineEnd) const;
-  QString ChooseSavePath(const QString& caption, const QString& suggested, const QString& filter,
-                         const QString& suffix);
-  bool SaveFile(const QString& path, const std::function<bool(QSaveFile&)>& write);
+  QString ChooseSavePath(const QString& caption, const QString& suggested, const QString& filter);
+  bool SaveFile(const QString& path, const QByteArray& bytes);
   void SetTabOrder();
   void ReadFormatSettings();
   void FirstActivation();

@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <stdexcept>
 
 #include "report/checked_math.h"
 #include "report/summary.h"
@@ -233,21 +235,34 @@ class DropTest : public QObject {
     QCOMPARE(form_->Tag, 0);
   }
 
+  // The box shows the message as written, markup in it too.
   void errorLeavingAHandlerIsShownAndTheWindowGoesOn() {
-    QString shownText, shownTitle;
-    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, this, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      QVERIFY(box);
-      shownText = box->text();
-      shownTitle = box->windowTitle();
-      shownIcon = box->icon();
-      box->button(QMessageBox::Ok)->click();
-    });
-    form_->RunGuarded([] { throw FloatError(kDivisionByZeroText); });
-    QCOMPARE(shownText, QString("Floating point division by zero."));
-    QCOMPARE(shownTitle, QGuiApplication::applicationDisplayName());
-    QCOMPARE(shownIcon, QMessageBox::Critical);
+    const struct {
+      std::function<void()> handler;
+      QString shown;
+    } errors[] = {
+        {[] { throw FloatError(kDivisionByZeroText); }, "Floating point division by zero."},
+        {[] { throw std::runtime_error("<b>bold</b> & <i>not</i>"); }, "<b>bold</b> & <i>not</i>."},
+    };
+    for (const auto& error : errors) {
+      QString shownText, shownTitle;
+      QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+      Qt::TextFormat shownFormat = Qt::AutoText;
+      QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shownText = box->text();
+        shownTitle = box->windowTitle();
+        shownIcon = box->icon();
+        shownFormat = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+      });
+      form_->RunGuarded(error.handler);
+      QCOMPARE(shownText, error.shown);
+      QCOMPARE(shownTitle, QGuiApplication::applicationDisplayName());
+      QCOMPARE(shownIcon, QMessageBox::Critical);
+      QCOMPARE(shownFormat, Qt::PlainText);
+    }
 
     bool ran = false;
     form_->RunGuarded([&] { ran = true; });

@@ -130,13 +130,13 @@ class ExportTest : public QObject {
       menu->close();
       QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), expected);
 
-      // "Save picture as…" writes a PNG that reads back equal, the suffix added.
-      chosen = temporary.filePath(QString(name) + "-saved");
+      // "Save picture as…" writes a PNG that reads back equal.
+      chosen = temporary.filePath(QString(name) + "-saved.png");
       RightClick(picture, QPoint(30, 30));
       QTRY_VERIFY(OpenMenu(name));
       ActionOf(OpenMenu(name), QString::fromUtf8("Save picture as\u2026"))->trigger();
       OpenMenu(name)->close();
-      QImage saved(chosen + ".png");
+      QImage saved(chosen);
       QVERIFY2(!saved.isNull(), qPrintable(chosen));
       QCOMPARE(saved.size(), QSize(361, QString(name) == "Image1" ? 313 : 257));
       QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), expected);
