@@ -43,10 +43,11 @@ fi
 [ $failed -eq 0 ] && echo "ok   --help and --version"
 
 # Bad values: status 2, nothing on standard output, one line on standard
-# error that names what was wrong.
+# error that names what was wrong. The arguments are split as the shell
+# splits them, quotes and all.
 while IFS='|' read -r arguments expected; do
   [ -n "$arguments" ] || continue
-  read -ra args <<<"$arguments"
+  eval "args=($arguments)"
   run "${args[@]}"
   status=$?
   if [ $status -ne 2 ] || [ -s "$out" ] || [ "$(wc -l <"$err")" -ne 1 ] || ! grep -qF -- "$expected" "$err"; then
@@ -74,6 +75,48 @@ done <<'CASES'
 --bogus|buffon: Unknown option 'bogus'.
 notes.txt|buffon: 'notes.txt' is not an option
 --print --count 7|buffon: --count '7' is not one of
+--scale ' 2'|buffon: --scale ' 2' is not a number from 0.5 to 4.
+--scale '2 '|buffon: --scale '2 ' is not a number from 0.5 to 4.
+--scale +2|buffon: --scale '+2' is not a number from 0.5 to 4.
+--scale 2e0|buffon: --scale '2e0' is not a number from 0.5 to 4.
+--scale 1,5|buffon: --scale '1,5' is not a number from 0.5 to 4.
+--scale 1.2.|buffon: --scale '1.2.' is not a number from 0.5 to 4.
+--scale .|buffon: --scale '.' is not a number from 0.5 to 4.
+--scale ''|buffon: --scale '' is not a number from 0.5 to 4.
+--seed 1 --seed 2|buffon: --seed given twice.
+--seed=1 -seed 1|buffon: --seed given twice.
+--count 1000 --print --count 1000|buffon: --count given twice.
+--spacing 10 --spacing 10 --spacing 10|buffon: --spacing given 3 times.
+--length 5 --length=6|buffon: --length given twice.
+--fast --fast|buffon: --fast given twice.
+--print --print|buffon: --print given twice.
+--scale 1 --scale 2|buffon: --scale given twice.
+-h --help|buffon: --help given twice.
+--version -v|buffon: --version given twice.
+--help --seed 1 --seed 1|buffon: --seed given twice.
+CASES
+
+# Values written in every form the options take, and Qt's own options
+# given twice, which are Qt's to judge: the run is printed.
+while IFS='|' read -r arguments; do
+  [ -n "$arguments" ] || continue
+  eval "args=($arguments)"
+  run --print --count 1000 "${args[@]}"
+  status=$?
+  if [ $status -ne 0 ] || [ -s "$err" ] || ! grep -q '^1,000 needles' "$out"; then
+    fail "$arguments: status $status, stderr: $(cat "$err")"
+  else
+    echo "ok   $arguments: taken"
+  fi
+done <<'CASES'
+--scale 0.5
+--scale 4
+--scale 4.000
+--scale 2.
+--scale .5
+--scale 1.25
+--seed=7 --spacing=10 --length=20
+-platform offscreen -platform offscreen
 CASES
 
 # --print: the first drop without a window. With a seed, every run prints the
