@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program's command line, run with no display: --help and --version
-# print and exit 0; every bad value prints one line that says what is wrong
-# and what is allowed, and exits 2 before any window; --print runs the first
-# drop and prints it, the same for the same seed on every run and machine.
+# print and exit 0; every bad value and every option given twice prints one
+# line that says what is wrong and what is allowed, and exits 2 before any
+# window; --print runs the first drop and prints it, the same for the same
+# seed on every run and machine; output that cannot be written is said.
 # Usage: command_line.sh [EMULATOR...] PROGRAM (an emulator such as Wine's
 # launcher for the Windows build).
 set -uo pipefail
@@ -172,6 +173,50 @@ if [ $status -ne 0 ] || ! grep -qx '100,000,000 needles, fast drop (needle lengt
 else
   echo "ok   --print --fast --count 100000000"
 fi
+# Where the output cannot be written: a full disk and a closed standard
+# output are each said in one line, with status 1 and nothing else; a reader
+# that has gone (a pipe nobody reads any more) ends the program quietly, by
+# the signal or, where that is ignored, with status 1. Linux's own devices
+# and descriptors, so not under an emulator.
+if [ $# -eq 1 ]; then
+  # Runs the program into the pipe of a reader that has already ended.
+  into_closed_pipe() {
+    local pipe reader status
+    exec {pipe}> >(exec true)
+    reader=$!
+    wait "$reader"
+    "$@" >&"$pipe" 2>"$err"
+    status=$?
+    exec {pipe}>&-
+    return $status
+  }
+  earlier=$failed
+  failed=0
+  for arguments in "--print --seed 1 --count 1000" "--print --seed 1 --count 100000" --help --version; do
+    read -ra args <<<"$arguments"
+    "${program[@]}" "${args[@]}" >/dev/full 2>"$err"
+    status=$?
+    [ $status -eq 1 ] && [ "$(cat "$err")" = "buffon: cannot write the output: No space left on device" ] ||
+      fail "$arguments >/dev/full: status $status, stderr: $(cat "$err")"
+    "${program[@]}" "${args[@]}" >&- 2>"$err"
+    status=$?
+    [ $status -eq 1 ] && [ "$(cat "$err")" = "buffon: cannot write the output: Bad file descriptor" ] ||
+      fail "$arguments >&-: status $status, stderr: $(cat "$err")"
+    into_closed_pipe "${program[@]}" "${args[@]}"
+    status=$?
+    [ $status -ne 0 ] && [ ! -s "$err" ] || fail "$arguments into a closed pipe: status $status, stderr: $(cat "$err")"
+    (
+      trap '' PIPE
+      into_closed_pipe "${program[@]}" "${args[@]}"
+    )
+    status=$?
+    [ $status -eq 1 ] && [ ! -s "$err" ] ||
+      fail "$arguments into a closed pipe, SIGPIPE ignored: status $status, stderr: $(cat "$err")"
+  done
+  [ $failed -eq 0 ] && echo "ok   --print, --help and --version: a full disk and a closed output said, a closed pipe quiet"
+  failed=$((failed | earlier))
+fi
+
 # Qt's own options are let through for Qt.
 run -platform offscreen --print --seed 1 --count 1000
 status=$?
