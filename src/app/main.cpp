@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/display.h"
 #include "app/home_page.h"
+#include "app/scale_factors.h"
 #include "report/format.h"
 #include "report/run_report.h"
 #include "sim/random.h"
@@ -149,7 +150,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", buffon::kNoDisplayText);
     return 1;
   }
-  buffon::KeepScaleFactorUsable();
+  buffon::KeepScaleFactorsUsable();
   const QtMessageHandler qtHandler = qInstallMessageHandler(HoldStartMessage);
   QApplication app(argc, argv);
   qInstallMessageHandler(qtHandler);
