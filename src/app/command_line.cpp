@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <tuple>
@@ -30,6 +31,39 @@ std::optional<qint64> WholeNumber(const QString& text, qint64 lowest, qint64 hig
   const qint64 value = text.toLongLong();
   if (value < lowest || value > highest) return std::nullopt;
   return value;
+}
+
+// A number written as plain decimal digits with at most one decimal point
+// (no blank, sign or exponent, as the whole numbers are), from lowest to highest.
+std::optional<double> DecimalNumber(const QString& text, double lowest, double highest) {
+  int digits = 0, points = 0;
+  for (const QChar c : text) {
+    if (c == QChar('.'))
+      ++points;
+    else if (c >= QChar('0') && c <= QChar('9'))
+      ++digits;
+    else
+      return std::nullopt;
+  }
+  if (digits == 0 || points > 1) return std::nullopt;
+  const double value = text.toDouble();
+  if (!(value >= lowest && value <= highest)) return std::nullopt;
+  return value;
+}
+
+// What is wrong when an option is given more than once, counting each
+// option's names together (-h and --help are one option); empty when none is.
+QString RepeatedOptionText(const QCommandLineParser& parser, std::initializer_list<const QCommandLineOption*> options) {
+  const QStringList found = parser.optionNames();
+  for (const QCommandLineOption* option : options) {
+    qsizetype times = 0;
+    for (const QString& name : option->names()) times += found.count(name);
+    if (times < 2) continue;
+    const QString name = QStringLiteral("--") + option->names().back();
+    return times == 2 ? name + QStringLiteral(" given twice.")
+                      : QStringLiteral("%1 given %2 times.").arg(name).arg(times);
+  }
+  return QString();
 }
 }  // namespace
 
@@ -79,6 +113,12 @@ CommandLine ReadCommandLine(const QStringList& args) {
   }
 
   if (!parser.parse(args)) return Failure(parser.errorText() + QStringLiteral(" See buffon --help."));
+  // A value given twice is a mistake in one of them: the program will not
+  // guess which one was meant. Qt's own options are Qt's to judge.
+  if (const QString repeated =
+          RepeatedOptionText(parser, {&help, &version, &seed, &count, &spacing, &length, &fast, &print, &scale});
+      !repeated.isEmpty())
+    return Failure(repeated);
   CommandLine line;
   if (parser.isSet(help)) {
     line.What = CommandLine::Action::Help;
@@ -127,11 +167,9 @@ CommandLine ReadCommandLine(const QStringList& args) {
                        .arg(line.Run.Length)
                        .arg(line.Run.Spacing));
   if (parser.isSet(scale)) {
-    bool ok = false;
-    const double f = parser.value(scale).toDouble(&ok);
-    if (!ok || !(f >= 0.5 && f <= 4))
-      return Failure(QStringLiteral("--scale '%1' is not a number from 0.5 to 4.").arg(parser.value(scale)));
-    line.Start.Zoom = f;
+    const auto f = DecimalNumber(parser.value(scale), 0.5, 4);
+    if (!f) return Failure(QStringLiteral("--scale '%1' is not a number from 0.5 to 4.").arg(parser.value(scale)));
+    line.Start.Zoom = *f;
   }
   line.Start.Fast = line.Run.Fast = parser.isSet(fast);
   line.Run.Seed = line.Start.Seed.value_or(0);

@@ -1,13 +1,9 @@
 // What the program checks of the screen before Qt starts: whether there is a
 // display (on an X11 or Wayland desktop Qt connects to the one DISPLAY or
-// WAYLAND_DISPLAY names, and without either it would abort), and that Qt's
-// scale factor is one the window can be shown at.
+// WAYLAND_DISPLAY names, and without either it would abort).
 #pragma once
 
-#include <QByteArray>
-#include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -53,27 +49,6 @@ inline bool MissingDisplay(int argc, char** argv) {
   (void)argv;
   return false;
 #endif
-}
-
-// The range of Qt's scale factor (QT_SCALE_FACTOR) the window is shown at:
-// below it the text is a pixel high, above it the window is many screens
-// wide and its picture more than Qt can allocate.
-inline constexpr double kLeastScaleFactor = 0.1, kGreatestScaleFactor = 8;
-
-// Qt multiplies every size by QT_SCALE_FACTOR. Before Qt reads it, a value
-// that is no positive finite number is dropped (Qt's own 1 then holds) and
-// one outside the range is brought to its nearer end.
-inline void KeepScaleFactorUsable() {
-  const QByteArray text = qgetenv("QT_SCALE_FACTOR");
-  if (text.isEmpty()) return;
-  bool ok = false;
-  const double factor = text.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(factor) || factor <= 0) {
-    qunsetenv("QT_SCALE_FACTOR");
-    return;
-  }
-  const double usable = std::clamp(factor, kLeastScaleFactor, kGreatestScaleFactor);
-  if (usable != factor) qputenv("QT_SCALE_FACTOR", QByteArray::number(usable));
 }
 
 }  // namespace buffon

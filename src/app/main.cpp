@@ -1,14 +1,17 @@
 // Starts the program: the application object, the one window, the message loop.
 #include <QApplication>
 #include <QLocale>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/display.h"
 #include "app/home_page.h"
+#include "app/scale_factors.h"
 #include "report/format.h"
 #include "report/run_report.h"
 #include "sim/random.h"
@@ -72,6 +75,21 @@ void ReachConsole() {
 #endif
 }
 
+// Writes what the command line asked for to standard output, to the end, and
+// returns the exit status: 0, or 1 when it could not all be written (a full
+// disk, a closed standard output), which is said in one line. A reader that
+// has gone (a pipe into head) is no error of the program's: it ends quietly.
+int WriteAnswer(const std::string& text) {
+  int error = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) error = errno;
+  if (std::fflush(stdout) != 0 && error == 0) error = errno;
+  // The stream keeps a failure of an earlier write of its buffer.
+  if (error == 0 && !std::ferror(stdout)) return 0;
+  if (error == 0) error = EIO;
+  if (error != EPIPE) std::fprintf(stderr, "buffon: cannot write the output: %s\n", std::strerror(error));
+  return 1;
+}
+
 // What the command line asks for that needs no window: help, the version, a
 // bad option (status 2), or the first drop printed. -1 when the window is wanted.
 int AnswerWithoutWindow(const buffon::CommandLine& line) {
@@ -81,8 +99,7 @@ int AnswerWithoutWindow(const buffon::CommandLine& line) {
   switch (line.What) {
     case Action::Help:
     case Action::Version:
-      std::fprintf(stdout, "%s\n", qPrintable(line.Text.trimmed()));
-      return 0;
+      return WriteAnswer((line.Text.trimmed() + QLatin1Char('\n')).toLocal8Bit().toStdString());
     case Action::Error:
       std::fprintf(stderr, "%s\n", qPrintable(line.Text));
       return 2;
@@ -94,9 +111,7 @@ int AnswerWithoutWindow(const buffon::CommandLine& line) {
   const QLocale locale;
   const buffon::FormatSettings settings =
       buffon::SeparatorsFrom(locale.decimalPoint().toStdU32String(), locale.groupSeparator().toStdU32String());
-  const std::string text = buffon::PrintedRun(run, settings);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return WriteAnswer(buffon::PrintedRun(run, settings));
 }
 #endif
 
@@ -135,7 +150,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", buffon::kNoDisplayText);
     return 1;
   }
-  buffon::KeepScaleFactorUsable();
+  buffon::KeepScaleFactorsUsable();
   const QtMessageHandler qtHandler = qInstallMessageHandler(HoldStartMessage);
   QApplication app(argc, argv);
   qInstallMessageHandler(qtHandler);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program's command line, run with no display: --help and --version
-# print and exit 0; every bad value prints one line that says what is wrong
-# and what is allowed, and exits 2 before any window; --print runs the first
-# drop and prints it, the same for the same seed on every run and machine.
+# print and exit 0; every bad value and every option given twice prints one
+# line that says what is wrong and what is allowed, and exits 2 before any
+# window; --print runs the first drop and prints it, the same for the same
+# seed on every run and machine; output that cannot be written is said.
 # Usage: command_line.sh [EMULATOR...] PROGRAM (an emulator such as Wine's
 # launcher for the Windows build).
 set -uo pipefail
@@ -43,10 +44,11 @@ fi
 [ $failed -eq 0 ] && echo "ok   --help and --version"
 
 # Bad values: status 2, nothing on standard output, one line on standard
-# error that names what was wrong.
+# error that names what was wrong. The arguments are split as the shell
+# splits them, quotes and all.
 while IFS='|' read -r arguments expected; do
   [ -n "$arguments" ] || continue
-  read -ra args <<<"$arguments"
+  eval "args=($arguments)"
   run "${args[@]}"
   status=$?
   if [ $status -ne 2 ] || [ -s "$out" ] || [ "$(wc -l <"$err")" -ne 1 ] || ! grep -qF -- "$expected" "$err"; then
@@ -74,6 +76,48 @@ done <<'CASES'
 --bogus|buffon: Unknown option 'bogus'.
 notes.txt|buffon: 'notes.txt' is not an option
 --print --count 7|buffon: --count '7' is not one of
+--scale ' 2'|buffon: --scale ' 2' is not a number from 0.5 to 4.
+--scale '2 '|buffon: --scale '2 ' is not a number from 0.5 to 4.
+--scale +2|buffon: --scale '+2' is not a number from 0.5 to 4.
+--scale 2e0|buffon: --scale '2e0' is not a number from 0.5 to 4.
+--scale 1,5|buffon: --scale '1,5' is not a number from 0.5 to 4.
+--scale 1.2.|buffon: --scale '1.2.' is not a number from 0.5 to 4.
+--scale .|buffon: --scale '.' is not a number from 0.5 to 4.
+--scale ''|buffon: --scale '' is not a number from 0.5 to 4.
+--seed 1 --seed 2|buffon: --seed given twice.
+--seed=1 -seed 1|buffon: --seed given twice.
+--count 1000 --print --count 1000|buffon: --count given twice.
+--spacing 10 --spacing 10 --spacing 10|buffon: --spacing given 3 times.
+--length 5 --length=6|buffon: --length given twice.
+--fast --fast|buffon: --fast given twice.
+--print --print|buffon: --print given twice.
+--scale 1 --scale 2|buffon: --scale given twice.
+-h --help|buffon: --help given twice.
+--version -v|buffon: --version given twice.
+--help --seed 1 --seed 1|buffon: --seed given twice.
+CASES
+
+# Values written in every form the options take, and Qt's own options
+# given twice, which are Qt's to judge: the run is printed.
+while IFS='|' read -r arguments; do
+  [ -n "$arguments" ] || continue
+  eval "args=($arguments)"
+  run --print --count 1000 "${args[@]}"
+  status=$?
+  if [ $status -ne 0 ] || [ -s "$err" ] || ! grep -q '^1,000 needles' "$out"; then
+    fail "$arguments: status $status, stderr: $(cat "$err")"
+  else
+    echo "ok   $arguments: taken"
+  fi
+done <<'CASES'
+--scale 0.5
+--scale 4
+--scale 4.000
+--scale 2.
+--scale .5
+--scale 1.25
+--seed=7 --spacing=10 --length=20
+-platform offscreen -platform offscreen
 CASES
 
 # --print: the first drop without a window. With a seed, every run prints the
@@ -129,6 +173,50 @@ if [ $status -ne 0 ] || ! grep -qx '100,000,000 needles, fast drop (needle lengt
 else
   echo "ok   --print --fast --count 100000000"
 fi
+# Where the output cannot be written: a full disk and a closed standard
+# output are each said in one line, with status 1 and nothing else; a reader
+# that has gone (a pipe nobody reads any more) ends the program quietly, by
+# the signal or, where that is ignored, with status 1. Linux's own devices
+# and descriptors, so not under an emulator.
+if [ $# -eq 1 ]; then
+  # Runs the program into the pipe of a reader that has already ended.
+  into_closed_pipe() {
+    local pipe reader status
+    exec {pipe}> >(exec true)
+    reader=$!
+    wait "$reader"
+    "$@" >&"$pipe" 2>"$err"
+    status=$?
+    exec {pipe}>&-
+    return $status
+  }
+  earlier=$failed
+  failed=0
+  for arguments in "--print --seed 1 --count 1000" "--print --seed 1 --count 100000" --help --version; do
+    read -ra args <<<"$arguments"
+    "${program[@]}" "${args[@]}" >/dev/full 2>"$err"
+    status=$?
+    [ $status -eq 1 ] && [ "$(cat "$err")" = "buffon: cannot write the output: No space left on device" ] ||
+      fail "$arguments >/dev/full: status $status, stderr: $(cat "$err")"
+    "${program[@]}" "${args[@]}" >&- 2>"$err"
+    status=$?
+    [ $status -eq 1 ] && [ "$(cat "$err")" = "buffon: cannot write the output: Bad file descriptor" ] ||
+      fail "$arguments >&-: status $status, stderr: $(cat "$err")"
+    into_closed_pipe "${program[@]}" "${args[@]}"
+    status=$?
+    [ $status -ne 0 ] && [ ! -s "$err" ] || fail "$arguments into a closed pipe: status $status, stderr: $(cat "$err")"
+    (
+      trap '' PIPE
+      into_closed_pipe "${program[@]}" "${args[@]}"
+    )
+    status=$?
+    [ $status -eq 1 ] && [ ! -s "$err" ] ||
+      fail "$arguments into a closed pipe, SIGPIPE ignored: status $status, stderr: $(cat "$err")"
+  done
+  [ $failed -eq 0 ] && echo "ok   --print, --help and --version: a full disk and a closed output said, a closed pipe quiet"
+  failed=$((failed | earlier))
+fi
+
 # Qt's own options are let through for Qt.
 run -platform offscreen --print --seed 1 --count 1000
 status=$?
