@@ -22,9 +22,11 @@ stop_xvfb() {
 }
 
 # Xvfb picks a free display and writes its number when it is ready; display
-# is set to it.
+# is set to it. It does not reset when its last client has gone: a test that
+# starts one program after another would find it resetting and refusing the
+# next one's connection.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
