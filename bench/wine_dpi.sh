@@ -7,7 +7,7 @@
 # Needs the Windows build: run scripts/windows.sh first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/steps.sh
+. scripts/lib/steps.sh
 rounds=${BUFFON_WINE_DPI_ROUNDS:-5}
 probe_exe=build-windows/bench/startup_probe.exe
 [ -x "$probe_exe" ] || [ -f "$probe_exe" ] ||

@@ -3,7 +3,7 @@
 # Debian's qt6-base source of version $qt_version, with Debian's patches
 # applied, into $qt_src; build_static_qt builds that source into $qt_prefix;
 # build_gtest builds Debian's GoogleTest source into $gtest_prefix. All use
-# the caller's step function (and quiet_step, from steps.sh); in_cache_lock
+# step and quiet_step (lib/steps.sh); in_cache_lock
 # runs a command holding the cache's lock.
 fetch_qt_source() {
   [ -f "$qt_src/.complete" ] && return

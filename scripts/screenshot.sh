@@ -9,7 +9,7 @@
 # of that size: docs/zoomed.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/steps.sh
+. scripts/lib/steps.sh
 scripts/install-deps.sh xdotool
 scripts/build.sh
 # Xvfb picks a free display and writes its number to the file.

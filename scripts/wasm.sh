@@ -40,8 +40,7 @@ root=$PWD
 jobs=${BUFFON_JOBS:-$(nproc)}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/buffon
 mkdir -p "$cache"
-step() { printf '\n== %s\n' "$*"; }
-. scripts/steps.sh
+. scripts/lib/steps.sh
 
 step "packages"
 scripts/install-deps.sh emscripten libgtest-dev fonts-liberation2 dpkg-dev xz-utils zip unzip

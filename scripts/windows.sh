@@ -57,8 +57,7 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/buffon
 triple=x86_64-w64-mingw32
 mkdir -p "$cache"
 
-step() { printf '\n== %s\n' "$*"; }
-. scripts/steps.sh
+. scripts/lib/steps.sh
 
 # The zip carries the license; without it there is no release to make.
 [ -f LICENSE ] || { echo "LICENSE is missing at the root of the clone: the release zip carries it" >&2; exit 1; }
