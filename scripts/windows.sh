@@ -58,6 +58,7 @@ triple=x86_64-w64-mingw32
 mkdir -p "$cache"
 
 . scripts/lib/steps.sh
+. scripts/lib/xvfb.sh
 
 # The zip carries the license; without it there is no release to make.
 [ -f LICENSE ] || { echo "LICENSE is missing at the root of the clone: the release zip carries it" >&2; exit 1; }
@@ -162,23 +163,17 @@ echo "not built for Windows, being Linux's own: install, debian_package, atspi, 
 wine_prefix=$root/build-windows/wine
 wineserver=/usr/lib/wine/wineserver64
 app=
-xvfb=
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  stop_xvfb
   WINEPREFIX=$wine_prefix timeout 60 "$wineserver" -k 2>/dev/null
   true
 }
 trap cleanup EXIT
 # A virtual X screen, on a display number that is free, for the windows
 # platform's tests and the program itself.
-display_file=build-windows/xvfb-display
-rm -f "$display_file"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-[ -s "$display_file" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n 1 "$display_file")
+start_xvfb
+export DISPLAY=$display
 
 # Makes the prefix on first use (see wine-run.sh), and starts Wine's desktop
 # process on that screen. Started with no display, the desktop would have no
