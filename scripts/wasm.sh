@@ -41,33 +41,17 @@ jobs=${BUFFON_JOBS:-$(nproc)}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/buffon
 mkdir -p "$cache"
 . scripts/lib/steps.sh
+. scripts/lib/cross_builds.sh
+. scripts/lib/emscripten.sh
 
 step "packages"
 scripts/install-deps.sh emscripten libgtest-dev fonts-liberation2 dpkg-dev xz-utils zip unzip
 
-# emscripten's tools find their JavaScript modules (acorn among them) here.
-export NODE_PATH=/usr/share/nodejs
-emsdk=$cache/emsdk
-make_emsdk() {
-  rm -rf "$emsdk"
-  mkdir -p "$emsdk/upstream/emscripten"
-  echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$emsdk/.emscripten"
-  for entry in /usr/share/emscripten/* /usr/share/emscripten/.emscripten; do
-    ln -s "$entry" "$emsdk/upstream/emscripten/$(basename "$entry")"
-  done
-  for tool in emcc em++ emar emranlib emcmake emconfigure emmake emsize emstrip; do
-    [ -e "/usr/bin/$tool" ] && ln -sf "/usr/bin/$tool" "$emsdk/upstream/emscripten/$tool"
-  done
-  return 0
-}
-make_emsdk
-export EMSDK=$emsdk
-toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-em_version=$(emcc --version | head -n 1)
+use_emscripten "$cache"
+em_version=$(emscripten_version)
 
-qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-qt_src=$cache/src/qt6-base-$qt_version
-. scripts/cross_builds.sh
+qt_version=$(host_qt_version)
+qt_src=$(qt_source_folder "$cache" "$qt_version")
 
 qt_configure=(
   -platform wasm-emscripten -static -release -nomake examples -nomake tests
@@ -89,17 +73,19 @@ qt_key=$({
 qt_prefix=$cache/qt-$qt_version-wasm-static-$qt_key
 
 # --- GoogleTest for WebAssembly, with threads ------------------------------
-gtest_version=$(dpkg-query -W -f='${Version}' libgtest-dev)
+gtest_version=$(host_gtest_version)
 gtest_key=$({
   echo "$gtest_version" "$em_version" -pthread
   cat cmake/wasm.cmake
 } | sha256sum | cut -c1-12)
 gtest_prefix=$cache/googletest-$gtest_version-wasm-threads-$gtest_key
 cross_builds() {
-  build_static_qt WebAssembly "$toolchain" "${qt_cmake[@]}"
-  build_gtest "WebAssembly with threads" "$root/cmake/wasm.cmake" "-DCMAKE_CXX_FLAGS=-fexceptions -pthread"
+  build_static_qt "$cache" "$qt_version" "$qt_prefix" "$jobs" WebAssembly "$emscripten_toolchain" \
+    "${qt_configure[@]}" -- "${qt_cmake[@]}"
+  build_gtest "$gtest_prefix" "$jobs" "WebAssembly with threads" "$root/cmake/wasm.cmake" \
+    "-DCMAKE_CXX_FLAGS=-fexceptions -pthread"
 }
-in_cache_lock cross_builds
+in_cache_lock "$cache" cross_builds
 
 # --- buffon for the browser -------------------------------------------------
 step "building buffon for the browser"
@@ -122,7 +108,7 @@ mkdir -p "$stage"
 cp build-wasm/src/index.html build-wasm/src/buffon.js build-wasm/src/buffon.wasm build-wasm/src/qtloader.js \
   build-wasm/src/buffon.png "$stage/"
 cp LICENSE "$stage/LICENSE.txt"
-fetch_qt_source
+fetch_qt_source "$cache" "$qt_version"
 python3 scripts/third_party_notices.py "$qt_src" "$qt_version" "$stage/THIRD-PARTY-NOTICES.txt"
 cp /usr/share/doc/fonts-liberation2/copyright "$stage/LIBERATION-FONTS-LICENSE.txt"
 (cd build-wasm/zip && zip -q -X -r "../$name.zip" "$name")

@@ -59,6 +59,7 @@ mkdir -p "$cache"
 
 . scripts/lib/steps.sh
 . scripts/lib/xvfb.sh
+. scripts/lib/cross_builds.sh
 
 # The zip carries the license; without it there is no release to make.
 [ -f LICENSE ] || { echo "LICENSE is missing at the root of the clone: the release zip carries it" >&2; exit 1; }
@@ -69,9 +70,8 @@ scripts/install-deps.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   wine64 fonts-wine dpkg-dev xz-utils zip unzip
 
 # --- Debian's qt6-base source ----------------------------------------------
-qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-qt_src=$cache/src/qt6-base-$qt_version
-. scripts/cross_builds.sh
+qt_version=$(host_qt_version)
+qt_src=$(qt_source_folder "$cache" "$qt_version")
 
 # --- the static Qt for Windows ---------------------------------------------
 qt_configure=(
@@ -92,7 +92,7 @@ qt_key=$({
 qt_prefix=$cache/qt-$qt_version-windows-static-$qt_key
 
 # --- GoogleTest for Windows ------------------------------------------------
-gtest_version=$(dpkg-query -W -f='${Version}' libgtest-dev)
+gtest_version=$(host_gtest_version)
 gtest_key=$({
   echo "$gtest_version"
   cat cmake/mingw-w64.cmake
@@ -101,10 +101,10 @@ gtest_key=$({
 gtest_prefix=$cache/googletest-$gtest_version-windows-$gtest_key
 
 cross_builds() {
-  build_static_qt Windows cmake/mingw-w64.cmake
-  build_gtest Windows "$root/cmake/mingw-w64.cmake"
+  build_static_qt "$cache" "$qt_version" "$qt_prefix" "$jobs" Windows cmake/mingw-w64.cmake "${qt_configure[@]}" --
+  build_gtest "$gtest_prefix" "$jobs" Windows "$root/cmake/mingw-w64.cmake"
 }
-in_cache_lock cross_builds
+in_cache_lock "$cache" cross_builds
 
 # --- buffon.exe and its tests ----------------------------------------------
 step "building buffon.exe and its tests"
@@ -199,7 +199,7 @@ $triple-strip -o "$stage/buffon.exe" "$exe"
 cp LICENSE "$stage/LICENSE.txt"
 # What the exe holds besides buffon's own code, with each part's license and
 # notice, from the Debian sources the build used; and the font's license.
-fetch_qt_source
+fetch_qt_source "$cache" "$qt_version"
 python3 scripts/third_party_notices.py "$qt_src" "$qt_version" "$stage/THIRD-PARTY-NOTICES.txt"
 sed 's/$/\r/' /usr/share/doc/fonts-liberation2/copyright >"$stage/LIBERATION-FONTS-LICENSE.txt"
 # The exact source: buffon's own, as an archive beside the zip, and Debian's
