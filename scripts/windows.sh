@@ -37,15 +37,16 @@
 #                            ICU (not in the sysroot) Qt uses its own locale data.
 # 3. Cross-builds GoogleTest from /usr/src/googletest (libgtest-dev) into the
 #    same cache, then buffon.exe and its tests with the "windows" preset
-#    (cmake/mingw-w64.cmake), and checks that the exe imports only Windows'
-#    own DLLs and carries its icon and version.
+#    (cmake/mingw-w64.cmake).
 # 4. Runs every test under Wine (scripts/wine-run.sh), with one Wine server
 #    for the whole run and a virtual X screen: the core tests, the window's
 #    tests on the offscreen platform and again on the windows platform, and a
-#    crash that must end its program at once.
-# 5. Packs buffon-VERSION-windows-x86_64.zip (the stripped exe, LICENSE from
-#    the clone's root, a short readme), starts the exe from it under Wine on
-#    the X screen, and checks a screenshot of its finished first drop.
+#    crash that must end its program at once, the exe's imports and
+#    resources, and the zip cpack makes.
+# 5. Packs buffon-VERSION-windows-x86_64.zip with cpack (the stripped exe,
+#    LICENSE from the clone's root, a short readme, the notices; the source
+#    archive beside it), starts the exe from it under Wine on the X screen,
+#    and checks a screenshot of its finished first drop.
 # Every Wine step runs under a time limit.
 #
 # BUFFON_JOBS sets the build jobs (the number of cores by default).
@@ -67,7 +68,7 @@ mkdir -p "$cache"
 # --- packages --------------------------------------------------------------
 step "packages"
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-  wine64 fonts-wine dpkg-dev xz-utils zip unzip
+  wine64 fonts-wine dpkg-dev xz-utils unzip
 
 # --- Debian's qt6-base source ----------------------------------------------
 qt_version=$(host_qt_version)
@@ -101,6 +102,7 @@ gtest_key=$({
 gtest_prefix=$cache/googletest-$gtest_version-windows-$gtest_key
 
 cross_builds() {
+  fetch_qt_source "$cache" "$qt_version" # the release's notices come from it
   build_static_qt "$cache" "$qt_version" "$qt_prefix" "$jobs" Windows cmake/mingw-w64.cmake "${qt_configure[@]}" --
   build_gtest "$gtest_prefix" "$jobs" Windows "$root/cmake/mingw-w64.cmake"
 }
@@ -108,48 +110,9 @@ in_cache_lock "$cache" cross_builds
 
 # --- buffon.exe and its tests ----------------------------------------------
 step "building buffon.exe and its tests"
-export BUFFON_WINDOWS_QT=$qt_prefix BUFFON_WINDOWS_GTEST=$gtest_prefix
+export BUFFON_WINDOWS_QT=$qt_prefix BUFFON_WINDOWS_GTEST=$gtest_prefix BUFFON_WINDOWS_QT_SOURCE=$qt_src
 quiet_step "configuring build-windows/" cmake --preset windows
 cmake --build --preset windows --parallel "$jobs"
-exe=build-windows/src/buffon.exe
-
-step "checking buffon.exe"
-# Only DLLs that come with Windows 10 itself (Qt 6's oldest): no C++ runtime,
-# libgcc, winpthreads or Qt DLL beside the exe.
-windows_dlls=(advapi32.dll authz.dll comdlg32.dll d3d9.dll d3d11.dll dwmapi.dll dwrite.dll dxgi.dll
-  gdi32.dll imm32.dll kernel32.dll msvcrt.dll netapi32.dll ole32.dll oleaut32.dll shcore.dll
-  shell32.dll shlwapi.dll user32.dll userenv.dll uxtheme.dll version.dll winmm.dll ws2_32.dll
-  wtsapi32.dll)
-imports=$($triple-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u)
-[ -n "$imports" ] || { echo "no import table read from $exe"; exit 1; }
-for dll in $imports; do
-  case " ${windows_dlls[*]} " in *" $dll "*) continue ;; esac
-  case $dll in api-ms-win-core-*.dll) continue ;; esac # Windows' API sets
-  echo "buffon.exe needs $dll, which Windows does not ship"
-  exit 1
-done
-echo "imports only Windows' own DLLs:" $imports
-# The icon and the version in the exe's resources.
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
-resources=$($triple-windres -i "$exe" -O rc 2>/dev/null)
-grep -q 'RT_GROUP_ICON' <<<"$resources" || { echo "buffon.exe has no icon resource"; exit 1; }
-grep -q "VALUE \"ProductVersion\", \"$version\"" <<<"$resources" ||
-  { echo "buffon.exe has no version resource of $version"; exit 1; }
-grep -q 'VALUE "LegalCopyright", "Copyright' <<<"$resources" || { echo "buffon.exe's version has no LegalCopyright"; exit 1; }
-# The application manifest, resource 1 of type 24 (RT_MANIFEST), and what it
-# says: Windows 10 and 11 supported, per-monitor DPI awareness v2, long paths.
-manifest=$(sed -n '/RT_MANIFEST/,/^END/p' <<<"$resources")
-for claim in '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' '>PerMonitorV2<' '<longPathAware' '>true/pm<'; do
-  grep -qF -- "$claim" <<<"$manifest" || { echo "buffon.exe has no manifest saying $claim"; exit 1; }
-done
-# The PE header: OS and subsystem version 6.2 or later (the default is 4.0).
-header=$($triple-objdump -p "$exe")
-for field in MajorOSystemVersion MajorSubsystemVersion; do
-  major=$(sed -n "s/^$field[[:space:]]*//p" <<<"$header")
-  [ "${major:-0}" -ge 6 ] || { echo "buffon.exe's PE header says $field $major, not 6"; exit 1; }
-done
-echo "has its icon, version $version with its copyright, its manifest, and PE header version 6.2"
-
 # --- tests under Wine ------------------------------------------------------
 # Every test of the Windows build runs under Wine. Some tests are Linux's own
 # and are not part of it: install and debian_package check the installation
@@ -191,42 +154,11 @@ echo "tests under Wine: $((SECONDS - start)) s"
 
 # --- the release zip -------------------------------------------------------
 step "release zip"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
 name=buffon-$version-windows-x86_64
-stage=build-windows/zip/$name
-rm -rf build-windows/zip "build-windows/$name.zip"
-mkdir -p "$stage"
-$triple-strip -o "$stage/buffon.exe" "$exe"
-cp LICENSE "$stage/LICENSE.txt"
-# What the exe holds besides buffon's own code, with each part's license and
-# notice, from the Debian sources the build used; and the font's license.
-fetch_qt_source "$cache" "$qt_version"
-python3 scripts/third_party_notices.py "$qt_src" "$qt_version" "$stage/THIRD-PARTY-NOTICES.txt"
-sed 's/$/\r/' /usr/share/doc/fonts-liberation2/copyright >"$stage/LIBERATION-FONTS-LICENSE.txt"
-# The exact source: buffon's own, as an archive beside the zip, and Debian's
-# qt6-base source package of the version built.
-source_archive=buffon-$version-source.tar.gz
-git archive --format=tar.gz --prefix="buffon-$version/" -o "build-windows/$source_archive" HEAD
-{
-  cat build-windows/README.txt
-  printf '\r\nSource\r\n\r\n'
-  printf 'The source of this program is %s, released beside this zip (made\r\n' "$source_archive"
-  printf 'from the same commit). The Qt in buffon.exe was built from Debian'"'"'s\r\n'
-  printf 'qt6-base source package, version %s, which Debian keeps in its\r\n' "$qt_version"
-  printf 'archive (apt-get source qt6-base=%s). THIRD-PARTY-NOTICES.txt lists\r\n' "$qt_version"
-  printf 'every part of Qt in the program with its license and notice, and\r\n'
-  printf 'LIBERATION-FONTS-LICENSE.txt is the license of the built-in font.\r\n'
-} >"$stage/README.txt"
-(cd build-windows/zip && zip -q -X -r "../$name.zip" "$name")
+# What it holds has been checked by the windows_release test.
+quiet_step "packing the release with cpack" cpack --config build-windows/CPackConfig.cmake -B build-windows
 unzip -l "build-windows/$name.zip"
-for file in buffon.exe LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt LIBERATION-FONTS-LICENSE.txt; do
-  unzip -l "build-windows/$name.zip" "$name/$file" >/dev/null || { echo "the zip lacks $file"; exit 1; }
-done
-for part in "Qt $qt_version" FreeType HarfBuzz PCRE2 LibPNG zlib Liberation; do
-  grep -qi "${part%% *}" "$stage/THIRD-PARTY-NOTICES.txt" || { echo "THIRD-PARTY-NOTICES.txt names no $part"; exit 1; }
-done
-tar -tzf "build-windows/$source_archive" "buffon-$version/LICENSE" >/dev/null ||
-  { echo "the source archive lacks LICENSE"; exit 1; }
-echo "zip: the exe, its license, the third-party notices, the font's license; source: build-windows/$source_archive"
 
 # --- buffon.exe from the zip, started under Wine ---------------------------
 step "buffon.exe from the zip under Wine"
@@ -253,4 +185,4 @@ done
 cat build-windows/check.log
 [ -n "$finished" ] || { echo "buffon.exe under Wine: the window's first drop was not seen in two minutes"; exit 1; }
 echo "buffon.exe under Wine: window, grid, needles and result text seen; build-windows/screenshot.png"
-echo "release: build-windows/$name.zip and build-windows/$source_archive"
+echo "release: build-windows/$name.zip and build-windows/buffon-$version-source.tar.gz"
