@@ -5,7 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
-export QT_QPA_PLATFORM=offscreen
 ctest --preset default --parallel "$(nproc)"
 
 . scripts/lib/steps.sh
