@@ -8,16 +8,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh time
 scripts/build.sh
 runs=${BUFFON_STARTUP_RUNS:-7}
-# Xvfb picks a free display and writes its number once it is ready.
-number=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -f "$number"' EXIT
-for _ in $(seq 100); do
-  [ -s "$number" ] && break
-  sleep 0.1
-done
-display=:$(head -n 1 "$number")
+. scripts/lib/xvfb.sh
+trap stop_xvfb EXIT
+start_xvfb
 
 # Prints "seconds kilobytes" medians over the runs of one program.
 measure() {

@@ -7,7 +7,8 @@
 # Needs the Windows build: run scripts/windows.sh first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/steps.sh
+. scripts/lib/steps.sh
+. scripts/lib/xvfb.sh
 rounds=${BUFFON_WINE_DPI_ROUNDS:-5}
 probe_exe=build-windows/bench/startup_probe.exe
 [ -x "$probe_exe" ] || [ -f "$probe_exe" ] ||
@@ -18,23 +19,16 @@ scripts/build.sh
 wineserver=/usr/lib/wine/wineserver64
 wine=/usr/lib/wine/wine64
 
-number=$(mktemp)
 log=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
-xvfb=$!
 high=build-windows/wine-144dpi
 cleanup() {
   for prefix in build-windows/wine "$high"; do WINEPREFIX=$PWD/$prefix timeout 60 "$wineserver" -k 2>/dev/null || true; done
-  kill $xvfb 2>/dev/null || true
-  rm -f "$number" "$log"
+  stop_xvfb
+  rm -f "$log"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$number" ] && break
-  sleep 0.1
-done
-[ -s "$number" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$number")
+start_xvfb
+export DISPLAY=$display
 
 # The copy of the prefix at 144 pixels per inch, made anew each run.
 WINEPREFIX=$PWD/build-windows/wine timeout 60 "$wineserver" -k 2>/dev/null || true

@@ -1,5 +1,10 @@
 # The manual page, and the Debian package that `cpack -G DEB` makes of the
-# installed files. Included from the top-level CMakeLists.txt.
+# installed files; for Windows, the release zip. Included from the top-level
+# CMakeLists.txt.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/zip.cmake)
+  return()
+endif()
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
 endif()

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 seconds=${FUZZ_SECONDS:-20}
 targets=(format spin_text coupling)
-. scripts/steps.sh
+. scripts/lib/steps.sh
 quiet_step "configuring build-fuzz/" cmake --preset fuzz
 cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]/%/_fuzz}"
 work=$(mktemp -d)

@@ -41,7 +41,7 @@ else
 fi
 echo "== installing from Debian's packages: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-. "$(dirname "$0")/steps.sh"
+. "$(dirname "$0")/lib/steps.sh"
 quiet_step "apt-get update" "${sudo[@]}" apt-get update -qq
 # --no-upgrade: never upgrades what is installed; the lock timeout waits for
 # another install on the machine to end.

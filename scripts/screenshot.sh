@@ -9,24 +9,18 @@
 # of that size: docs/zoomed.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/steps.sh
+. scripts/lib/xvfb.sh
 scripts/install-deps.sh xdotool
 scripts/build.sh
-# Xvfb picks a free display and writes its number to the file.
-numberFile=$(mktemp)
 app=
-xvfb=
-trap 'kill $app $xvfb 2>/dev/null || true; rm -f "$numberFile"' EXIT
+trap 'kill $app 2>/dev/null || true; stop_xvfb' EXIT
 # Starts a virtual screen of the size given ("792x569") and buffon on it.
 start() {
   local size=$1
   shift
-  [ -z "$app" ] || kill $app $xvfb 2>/dev/null || true
-  : >"$numberFile"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$numberFile" 2>/dev/null &
-  xvfb=$!
-  for _ in $(seq 50); do [ -s "$numberFile" ] && break; sleep 0.1; done
-  display=:$(cat "$numberFile")
+  [ -z "$app" ] || kill $app 2>/dev/null || true
+  stop_xvfb
+  start_xvfb "$size"
   DISPLAY=$display build/src/buffon "$@" &
   app=$!
   sleep "${BUFFON_SCREENSHOT_WAIT:-4}"

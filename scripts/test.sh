@@ -5,10 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
-export QT_QPA_PLATFORM=offscreen
 ctest --preset default --parallel "$(nproc)"
 
-. scripts/steps.sh
+. scripts/lib/steps.sh
 quiet_step "configuring build-asan/" cmake --preset asan
 cmake --build --preset asan --parallel "$(nproc)"
 ctest --preset asan --parallel "$(nproc)"

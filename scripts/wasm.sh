@@ -1,75 +1,38 @@
 #!/usr/bin/env bash
 # Builds buffon for the browser (WebAssembly) on this Debian machine, from
-# Debian's packages alone, into build-wasm/.
-#
-# 1. Installs Debian's emscripten (3.1.6), Chromium and the host Qt.
-# 2. Builds a static Qt for WebAssembly from Debian's own qt6-base source
-#    (the one scripts/windows.sh fetches) into the cache outside the clone
-#    (${XDG_CACHE_HOME:-~/.cache}/buffon/), in a folder named after the Qt
-#    version and a digest of the switches and the emscripten version; a later
-#    run builds nothing of Qt. The switches beyond those of the Windows build:
-#      -platform wasm-emscripten    the browser's platform.
-#      -no-feature-thread           no threads: a threaded Qt needs the web
-#                                   server to send cross-origin isolation
-#                                   headers; without, any static server will do.
-#      QT_FEATURE_exceptions=ON     the program catches errors in every handler.
-#      -no-feature-movie ... -no-feature-splashscreen
-#                                   classes the program does not use, left out
-#                                   of the download (5% of it). XPM stays: Qt
-#                                   6.4.2 does not compile without drag and
-#                                   drop, which needs it.
-#    OpenGL stays on: Qt 6.4's wasm backing store needs it.
-#    Qt's configure looks for an emsdk folder: one is made in the cache, a
-#    .emscripten file naming upstream/emscripten, which links to Debian's
-#    emscripten.
-# 3. Builds the program with the "wasm" preset (cmake/wasm.cmake, no threads,
-#    asyncify, so that a drop can give the browser a turn) and packs
-#    buffon-VERSION-web.zip: the page, the program's .js and .wasm, Qt's
-#    loader, the icon, the licenses and the notices.
-# 4. Serves the unpacked zip from a plain static server and tests the page in
-#    Debian's headless Chromium through puppeteer-core (from npm, pinned, into
-#    build-wasm/web-test/), and checks its screenshot after the first drop.
-# 5. Builds the core with threads ("wasm-core") and runs its tests under
-#    node, then compares the core's printed runs there with the desktop
-#    program's --print, character for character.
-#
-# BUFFON_JOBS sets the build jobs (the number of cores by default).
+# Debian's packages alone, into build-wasm/, packs the web zip and tests it:
+# the page in headless Chromium, the core's tests under node, and the core's
+# printed runs there against the desktop program's. The steps are listed at
+# the end. BUFFON_JOBS sets the build jobs (the number of cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${BUFFON_JOBS:-$(nproc)}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/buffon
 mkdir -p "$cache"
-step() { printf '\n== %s\n' "$*"; }
-. scripts/steps.sh
+. scripts/lib/steps.sh
+. scripts/lib/cross_builds.sh
+. scripts/lib/emscripten.sh
 
-step "packages"
-scripts/install-deps.sh emscripten libgtest-dev fonts-liberation2 dpkg-dev xz-utils zip unzip
-
-# emscripten's tools find their JavaScript modules (acorn among them) here.
-export NODE_PATH=/usr/share/nodejs
-emsdk=$cache/emsdk
-make_emsdk() {
-  rm -rf "$emsdk"
-  mkdir -p "$emsdk/upstream/emscripten"
-  echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$emsdk/.emscripten"
-  for entry in /usr/share/emscripten/* /usr/share/emscripten/.emscripten; do
-    ln -s "$entry" "$emsdk/upstream/emscripten/$(basename "$entry")"
-  done
-  for tool in emcc em++ emar emranlib emcmake emconfigure emmake emsize emstrip; do
-    [ -e "/usr/bin/$tool" ] && ln -sf "/usr/bin/$tool" "$emsdk/upstream/emscripten/$tool"
-  done
-  return 0
+# Debian's emscripten (3.1.6) and the host Qt, whose tools the build runs.
+install_packages() {
+  step "packages"
+  scripts/install-deps.sh emscripten libgtest-dev fonts-liberation2 dpkg-dev xz-utils zip unzip
 }
-make_emsdk
-export EMSDK=$emsdk
-toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-em_version=$(emcc --version | head -n 1)
 
-qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-qt_src=$cache/src/qt6-base-$qt_version
-. scripts/cross_builds.sh
-
+# The static Qt for WebAssembly, from Debian's own qt6-base source (the one
+# windows.sh fetches), with the Windows build's switches and these:
+#   -platform wasm-emscripten    the browser's platform.
+#   -no-feature-thread           no threads: a threaded Qt needs the web server
+#                                to send cross-origin isolation headers;
+#                                without, any static server will do.
+#   QT_FEATURE_exceptions=ON     the program catches errors in every handler.
+#   -no-feature-movie ... -no-feature-splashscreen
+#                                classes the program does not use, left out of
+#                                the download (5% of it). XPM stays: Qt 6.4.2
+#                                does not compile without drag and drop, which
+#                                needs it.
+# OpenGL stays on: Qt 6.4's wasm backing store needs it.
 qt_configure=(
   -platform wasm-emscripten -static -release -nomake examples -nomake tests
   -qt-host-path /usr
@@ -84,85 +47,120 @@ qt_configure=(
   -no-feature-textodfwriter -no-feature-pdf -no-feature-lcdnumber -no-feature-dial -no-feature-splashscreen
 )
 qt_cmake=(-DQT_FEATURE_exceptions=ON)
-qt_key=$({
-  printf '%s\n' "$qt_version" "${qt_configure[@]}" "${qt_cmake[@]}" "$em_version"
-} | sha256sum | cut -c1-12)
-qt_prefix=$cache/qt-$qt_version-wasm-static-$qt_key
 
-# --- GoogleTest for WebAssembly, with threads ------------------------------
-gtest_version=$(dpkg-query -W -f='${Version}' libgtest-dev)
-gtest_key=$({
-  echo "$gtest_version" "$em_version" -pthread
-  cat cmake/wasm.cmake
-} | sha256sum | cut -c1-12)
-gtest_prefix=$cache/googletest-$gtest_version-wasm-threads-$gtest_key
-cross_builds() {
-  build_static_qt WebAssembly "$toolchain" "${qt_cmake[@]}"
-  build_gtest "WebAssembly with threads" "$root/cmake/wasm.cmake" "-DCMAKE_CXX_FLAGS=-fexceptions -pthread"
+# Sets qt_version, qt_src, qt_prefix and gtest_prefix. Each cached build is
+# named after its version and a digest of what it is built with (switches,
+# toolchain, compiler), so that a later run finds it and a change builds anew.
+name_cached_builds() {
+  local em_version qt_key gtest_key gtest_version
+  em_version=$(emscripten_version)
+  qt_version=$(host_qt_version)
+  qt_src=$(qt_source_folder "$cache" "$qt_version")
+  qt_key=$({
+    printf '%s\n' "$qt_version" "${qt_configure[@]}" "${qt_cmake[@]}" "$em_version"
+  } | sha256sum | cut -c1-12)
+  qt_prefix=$cache/qt-$qt_version-wasm-static-$qt_key
+  gtest_version=$(host_gtest_version)
+  gtest_key=$({
+    echo "$gtest_version" "$em_version" -pthread
+    cat cmake/wasm.cmake
+  } | sha256sum | cut -c1-12)
+  gtest_prefix=$cache/googletest-$gtest_version-wasm-threads-$gtest_key
 }
-in_cache_lock cross_builds
 
-# --- buffon for the browser -------------------------------------------------
-step "building buffon for the browser"
-export BUFFON_WASM_QT=$qt_prefix BUFFON_WASM_GTEST_THREADS=$gtest_prefix
-# A build folder configured with another Qt keeps finding that one: start it anew.
-if [ -f build-wasm/CMakeCache.txt ] && ! grep -q "^Qt6_DIR:PATH=$qt_prefix/" build-wasm/CMakeCache.txt; then
-  rm -f build-wasm/CMakeCache.txt
-fi
-quiet_step "configuring build-wasm/" cmake --preset wasm
-cmake --build --preset wasm --parallel "$jobs"
-cp "$qt_prefix/plugins/platforms/qtloader.js" build-wasm/src/
+# Qt for the page; GoogleTest with threads for the core's tests under node.
+cross_builds() {
+  build_static_qt "$cache" "$qt_version" "$qt_prefix" "$jobs" WebAssembly "$emscripten_toolchain" \
+    "${qt_configure[@]}" -- "${qt_cmake[@]}"
+  build_gtest "$gtest_prefix" "$jobs" "WebAssembly with threads" "$root/cmake/wasm.cmake" \
+    "-DCMAKE_CXX_FLAGS=-fexceptions -pthread"
+}
 
-# --- the web zip -----------------------------------------------------------
-step "web zip"
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-wasm/CMakeCache.txt)
-name=buffon-$version-web
-stage=build-wasm/zip/$name
-rm -rf build-wasm/zip "build-wasm/$name.zip"
-mkdir -p "$stage"
-cp build-wasm/src/index.html build-wasm/src/buffon.js build-wasm/src/buffon.wasm build-wasm/src/qtloader.js \
-  build-wasm/src/buffon.png "$stage/"
-cp LICENSE "$stage/LICENSE.txt"
-fetch_qt_source
-python3 scripts/third_party_notices.py "$qt_src" "$qt_version" "$stage/THIRD-PARTY-NOTICES.txt"
-cp /usr/share/doc/fonts-liberation2/copyright "$stage/LIBERATION-FONTS-LICENSE.txt"
-(cd build-wasm/zip && zip -q -X -r "../$name.zip" "$name")
-unzip -l "build-wasm/$name.zip"
-wasm_bytes=$(stat -c %s "$stage/buffon.wasm")
-wasm_gzip=$(gzip -9 -c "$stage/buffon.wasm" | wc -c)
-echo "buffon.wasm: $wasm_bytes bytes, $wasm_gzip gzipped"
+# The program with the "wasm" preset (cmake/wasm.cmake: no threads, asyncify,
+# so that a drop can give the browser a turn).
+build_page() {
+  step "building buffon for the browser"
+  export BUFFON_WASM_QT=$qt_prefix BUFFON_WASM_GTEST_THREADS=$gtest_prefix
+  # A build folder configured with another Qt keeps finding that one: start it anew.
+  if [ -f build-wasm/CMakeCache.txt ] && ! grep -q "^Qt6_DIR:PATH=$qt_prefix/" build-wasm/CMakeCache.txt; then
+    rm -f build-wasm/CMakeCache.txt
+  fi
+  quiet_step "configuring build-wasm/" cmake --preset wasm
+  cmake --build --preset wasm --parallel "$jobs"
+  cp "$qt_prefix/plugins/platforms/qtloader.js" build-wasm/src/
+}
 
-# --- the page in headless Chromium ------------------------------------------
-step "the page in headless Chromium"
-scripts/install-deps.sh chromium
-puppeteer_version=26.3.0
-modules=build-wasm/web-test
-if [ ! -f "$modules/node_modules/puppeteer-core/package.json" ] ||
-  ! grep -q "\"version\": \"$puppeteer_version\"" "$modules/node_modules/puppeteer-core/package.json"; then
-  rm -rf "$modules"
-  mkdir -p "$modules"
-  echo '{"name": "buffon-page-test", "private": true, "type": "module"}' >"$modules/package.json"
-  quiet_step "installing puppeteer-core $puppeteer_version from npm into $modules" \
-    npm install --prefix "$modules" --no-save --no-package-lock --no-audit --no-fund "puppeteer-core@$puppeteer_version"
-fi
-rm -rf build-wasm/site
-unzip -q "build-wasm/$name.zip" -d build-wasm/site
-tests/web/run_page_test.sh "build-wasm/site/$name" "$modules" build-wasm/page
-# The page after its first drop, checked as the Windows screenshot is.
-quiet_step "configuring build/" cmake --preset default
-quiet_step "building the desktop program and the screenshot check" \
-  cmake --build --preset default --parallel "$jobs" --target buffon check_first_drop
-QT_QPA_PLATFORM=offscreen build/tools/check_first_drop build-wasm/page/first-drop.png build-wasm/page/window.png
+# buffon-VERSION-web.zip: the page, the program's .js and .wasm, Qt's loader,
+# the icon, the licenses and the notices. Sets name.
+pack_web_zip() {
+  step "web zip"
+  local version stage wasm_bytes wasm_gzip
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-wasm/CMakeCache.txt)
+  name=buffon-$version-web
+  stage=build-wasm/zip/$name
+  rm -rf build-wasm/zip "build-wasm/$name.zip"
+  mkdir -p "$stage"
+  cp build-wasm/src/index.html build-wasm/src/buffon.js build-wasm/src/buffon.wasm build-wasm/src/qtloader.js \
+    build-wasm/src/buffon.png "$stage/"
+  cp LICENSE "$stage/LICENSE.txt"
+  fetch_qt_source "$cache" "$qt_version"
+  python3 scripts/third_party_notices.py "$qt_src" "$qt_version" "$stage/THIRD-PARTY-NOTICES.txt"
+  cp /usr/share/doc/fonts-liberation2/copyright "$stage/LIBERATION-FONTS-LICENSE.txt"
+  (cd build-wasm/zip && zip -q -X -r "../$name.zip" "$name")
+  unzip -l "build-wasm/$name.zip"
+  wasm_bytes=$(stat -c %s "$stage/buffon.wasm")
+  wasm_gzip=$(gzip -9 -c "$stage/buffon.wasm" | wc -c)
+  echo "buffon.wasm: $wasm_bytes bytes, $wasm_gzip gzipped"
+}
 
-# --- the core tests under node ---------------------------------------------
-# The same core, compiled for WebAssembly with threads: its extended reals,
-# its clock and its counting threads as node runs them.
-step "the core tests under node"
-quiet_step "configuring build-wasm-core/" cmake --preset wasm-core
-cmake --build --preset wasm-core --parallel "$jobs"
-ctest --preset wasm-core --parallel "$jobs"
+# Serves the unpacked zip from a plain static server and tests the page in
+# Debian's headless Chromium through puppeteer-core (from npm, pinned, into
+# build-wasm/web-test/); then checks its screenshot after the first drop as
+# the Windows one is checked.
+test_page() {
+  step "the page in headless Chromium"
+  scripts/install-deps.sh chromium
+  local puppeteer_version=26.3.0 modules=build-wasm/web-test
+  if [ ! -f "$modules/node_modules/puppeteer-core/package.json" ] ||
+    ! grep -q "\"version\": \"$puppeteer_version\"" "$modules/node_modules/puppeteer-core/package.json"; then
+    rm -rf "$modules"
+    mkdir -p "$modules"
+    echo '{"name": "buffon-page-test", "private": true, "type": "module"}' >"$modules/package.json"
+    quiet_step "installing puppeteer-core $puppeteer_version from npm into $modules" \
+      npm install --prefix "$modules" --no-save --no-package-lock --no-audit --no-fund "puppeteer-core@$puppeteer_version"
+  fi
+  rm -rf build-wasm/site
+  unzip -q "build-wasm/$name.zip" -d build-wasm/site
+  tests/web/run_page_test.sh "build-wasm/site/$name" "$modules" build-wasm/page
+  quiet_step "configuring build/" cmake --preset default
+  quiet_step "building the desktop program and the screenshot check" \
+    cmake --build --preset default --parallel "$jobs" --target buffon check_first_drop
+  QT_QPA_PLATFORM=offscreen build/tools/check_first_drop build-wasm/page/first-drop.png build-wasm/page/window.png
+}
 
-# --- the same texts as the desktop's ----------------------------------------
-step "the same runs on the desktop and in WebAssembly"
-tests/web/same_texts.sh build/src/buffon build-wasm-core/tests/print_probe.js
-echo "web: build-wasm/$name.zip"
+# The same core, compiled for WebAssembly with threads ("wasm-core"): its
+# extended reals, its clock and its counting threads as node runs them.
+test_core_under_node() {
+  step "the core tests under node"
+  quiet_step "configuring build-wasm-core/" cmake --preset wasm-core
+  cmake --build --preset wasm-core --parallel "$jobs"
+  ctest --preset wasm-core --parallel "$jobs"
+}
+
+# The core's printed runs under node against the desktop program's --print,
+# character for character.
+compare_texts() {
+  step "the same runs on the desktop and in WebAssembly"
+  tests/web/same_texts.sh build/src/buffon build-wasm-core/tests/print_probe.js
+  echo "web: build-wasm/$name.zip"
+}
+
+install_packages
+use_emscripten "$cache"
+name_cached_builds
+in_cache_lock "$cache" cross_builds
+build_page
+pack_web_zip
+test_page
+test_core_under_node
+compare_texts

@@ -1,6 +1,7 @@
-# Sourced by the screen-reader tests: an X screen of their own and a private
-# session bus with the accessibility bus, under a time limit. The caller
-# sets test_name and work (a fresh folder) first, and calls stop_xvfb when done.
+# Sourced by the tests on a real X server: an X screen of their own and a
+# private session bus with the accessibility bus, under a time limit. The
+# caller sets test_name and work (a fresh folder) first, and calls stop_xvfb
+# when done.
 
 fail() {
   echo "$test_name: FAILED: $*" >&2
@@ -13,29 +14,8 @@ mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 
-xvfb=
-stop_xvfb() {
-  if [ -n "$xvfb" ]; then
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-  fi
-}
-
-# Xvfb picks a free display and writes its number when it is ready; display
-# is set to it. It does not reset when its last client has gone: a test that
-# starts one program after another would find it resetting and refusing the
-# next one's connection.
-start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb gave no display within 10 s"
-  display=:$(head -n 1 "$work/display")
-}
+# An X screen of the test's own: start_xvfb sets display; stop_xvfb ends it.
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/xvfb.sh"
 
 # Runs a command on that display inside a private session bus whose
 # accessibility status PROPERTY (IsEnabled, or ScreenReaderEnabled as a screen

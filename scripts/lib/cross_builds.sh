@@ -1,13 +1,24 @@
 # Sourced by the scripts that build for another platform (windows.sh,
-# wasm.sh), each into the cache $cache and once: fetch_qt_source unpacks
-# Debian's qt6-base source of version $qt_version, with Debian's patches
-# applied, into $qt_src; build_static_qt builds that source into $qt_prefix;
-# build_gtest builds Debian's GoogleTest source into $gtest_prefix. All use
-# the caller's step function (and quiet_step, from steps.sh); in_cache_lock
-# runs a command holding the cache's lock.
+# wasm.sh): Debian's qt6-base source, and a static Qt and GoogleTest built
+# from Debian's sources, each into the cache once and kept there. A build is
+# complete once its .complete file is written; anything else found in its
+# place is built anew. Uses step and quiet_step (steps.sh).
+
+# The versions of Debian's Qt and GoogleTest on this machine: the cross builds
+# are made from the same sources.
+host_qt_version() { dpkg-query -W -f='${source:Version}' qt6-base-dev; }
+host_gtest_version() { dpkg-query -W -f='${Version}' libgtest-dev; }
+
+# qt_source_folder CACHE VERSION: where fetch_qt_source unpacks the source.
+qt_source_folder() { echo "$1/src/qt6-base-$2"; }
+
+# fetch_qt_source CACHE VERSION: unpacks Debian's qt6-base source of VERSION,
+# with Debian's patches applied, into qt_source_folder, unless it is there.
 fetch_qt_source() {
+  local cache=$1 version=$2 qt_src
+  qt_src=$(qt_source_folder "$cache" "$version")
   [ -f "$qt_src/.complete" ] && return
-  step "fetching Debian's qt6-base $qt_version source"
+  step "fetching Debian's qt6-base $version source"
   # apt reaches source packages only through deb-src entries, and the machine
   # may have none. A private apt configuration in the cache lists the machine's
   # own deb entries once more as deb-src (same URIs, suites, components and
@@ -33,7 +44,7 @@ fetch_qt_source() {
   # As root, apt downloads as the _apt user, who may not write into the cache.
   if [ "$(id -u)" -eq 0 ]; then opts+=(-o APT::Sandbox::User=root); fi
   apt-get "${opts[@]}" -qq update
-  (cd "$cache/src/fetch" && apt-get "${opts[@]}" -qq source --download-only "qt6-base=$qt_version")
+  (cd "$cache/src/fetch" && apt-get "${opts[@]}" -qq source --download-only "qt6-base=$version")
   # Unpacks the source with Debian's patches applied. apt has checked the files
   # against the archive's signed index; dpkg-source's own complaints (no
   # uploader's key here, a patch touching a file twice) go to the log.
@@ -43,18 +54,20 @@ fetch_qt_source() {
   touch "$qt_src/.complete"
 }
 
-# build_static_qt PLATFORM TOOLCHAIN [CMAKE_ARG...]: configures, builds with
-# $jobs jobs and installs Qt into $qt_prefix with the caller's $qt_configure
-# switches and the CMake arguments given, unless a complete build is there. A
-# toolchain file given relative to the clone is copied into the prefix first,
-# since the installed Qt refers to the file it was built with and the clone
-# may be gone when the cache is next used.
+# build_static_qt CACHE VERSION PREFIX JOBS PLATFORM TOOLCHAIN [SWITCH...] -- [CMAKE_ARG...]:
+# configures Debian's Qt source of VERSION (fetched into CACHE if need be)
+# with Qt's configure switches and CMake arguments given and the toolchain
+# file, builds it with JOBS jobs and installs it into PREFIX, unless a
+# complete build is there. A toolchain file given relative to the clone is
+# copied into the prefix first, since the installed Qt refers to the file it
+# was built with and the clone may be gone when the cache is next used.
 build_static_qt() {
-  local platform=$1 toolchain=$2
-  shift 2
+  local cache=$1 version=$2 qt_prefix=$3 jobs=$4 platform=$5 toolchain=$6 qt_src
+  shift 6
+  qt_src=$(qt_source_folder "$cache" "$version")
   [ -f "$qt_prefix/.complete" ] && { echo "static Qt for $platform: cached in $qt_prefix"; return; }
-  fetch_qt_source
-  step "building the static Qt $qt_version for $platform with $jobs jobs (once; cached in $qt_prefix)"
+  fetch_qt_source "$cache" "$version"
+  step "building the static Qt $version for $platform with $jobs jobs (once; cached in $qt_prefix)"
   local build=$qt_prefix.build start=$SECONDS
   rm -rf "$build" "$qt_prefix"
   mkdir -p "$build" "$qt_prefix"
@@ -64,7 +77,7 @@ build_static_qt() {
   fi
   (
     cd "$build"
-    "$qt_src/configure" -prefix "$qt_prefix" "${qt_configure[@]}" -- "$@" \
+    "$qt_src/configure" -prefix "$qt_prefix" "$@" \
       -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
       -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake >configure.log 2>&1 ||
       { tail -n 80 configure.log; exit 1; }
@@ -76,15 +89,15 @@ build_static_qt() {
   echo "static Qt for $platform: built in $((SECONDS - start)) s"
 }
 
-# build_gtest PLATFORM TOOLCHAIN [CMAKE_ARG...]: GoogleTest $gtest_version
-# from /usr/src/googletest, configured with the toolchain file and the CMake
-# arguments given, built with $jobs jobs and installed into $gtest_prefix,
+# build_gtest PREFIX JOBS PLATFORM TOOLCHAIN [CMAKE_ARG...]: GoogleTest from
+# /usr/src/googletest (libgtest-dev), configured with the toolchain file and
+# the CMake arguments given, built with JOBS jobs and installed into PREFIX,
 # unless a complete build is there.
 build_gtest() {
-  local platform=$1 toolchain=$2
-  shift 2
+  local gtest_prefix=$1 jobs=$2 platform=$3 toolchain=$4
+  shift 4
   [ -f "$gtest_prefix/.complete" ] && return
-  step "building GoogleTest $gtest_version for $platform (once; cached in $gtest_prefix)"
+  step "building GoogleTest $(host_gtest_version) for $platform (once; cached in $gtest_prefix)"
   local build=$gtest_prefix.build
   rm -rf "$build" "$gtest_prefix"
   quiet_step "configuring GoogleTest" cmake -S /usr/src/googletest -B "$build" -G Ninja \
@@ -96,8 +109,9 @@ build_gtest() {
   touch "$gtest_prefix/.complete"
 }
 
-# Two runs at once share the cache: the second waits for the first's builds.
+# in_cache_lock CACHE COMMAND...: runs the command holding the cache's lock,
+# so that of two runs at once the second waits for the first's builds.
 in_cache_lock() { (
   flock 9
-  "$@"
-) 9>"$cache/.lock"; }
+  "${@:2}"
+) 9>"$1/.lock"; }
