@@ -7,9 +7,9 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
-#include <numeric>
 
 #include "tests/ui/test_classes.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/form1.h"
 #include "ui/image.h"
 #include "ui/layout_properties.h"
@@ -18,8 +18,6 @@
 
 namespace buffon::test {
 namespace {
-
-int64_t Sum(const std::vector<int32_t>& v) { return std::accumulate(v.begin(), v.end(), int64_t{0}); }
 
 class PixelDensityStartTest : public QObject {
   Q_OBJECT
