@@ -17,7 +17,7 @@
 #include <limits>
 #include <map>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/announcer.h"
 #include "ui/form1.h"
@@ -443,9 +443,8 @@ class AccessibilityTest : public QObject {
   std::unique_ptr<TForm1> form_;
 };
 
-const bool registered = Register<AccessibilityTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::AccessibilityTest)
 #include "accessibility_test.moc"

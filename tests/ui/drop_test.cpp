@@ -15,7 +15,7 @@
 #include "report/summary.h"
 #include "sim/random.h"
 #include "tests/ui/pixels.h"
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
@@ -284,9 +284,8 @@ class DropTest : public QObject {
   std::unique_ptr<TForm1> form_;
 };
 
-const bool registered = Register<DropTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::DropTest)
 #include "drop_test.moc"

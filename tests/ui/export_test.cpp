@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -191,9 +191,9 @@ class ExportTest : public QObject {
     QVERIFY(QApplication::clipboard()->text().startsWith("A\tB\tC\tD\tE\tF\tG\n"));
   }
 };
-const bool registered = Register<ExportTest>();
 
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::ExportTest)
 #include "export_test.moc"

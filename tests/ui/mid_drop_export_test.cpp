@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <tuple>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/radio_group.h"
 
@@ -101,9 +101,9 @@ class MidDropExportTest : public QObject {
     QCOMPARE(stoppedTable.mid(0, stoppedTable.size() - 1), Parsed(table, "\t", "\n").mid(0, stoppedTable.size() - 1));
   }
 };
-const bool registered = Register<MidDropExportTest>();
 
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::MidDropExportTest)
 #include "mid_drop_export_test.moc"

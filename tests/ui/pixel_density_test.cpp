@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/form1.h"
 #include "ui/image.h"
@@ -57,9 +57,8 @@ class PixelDensityStartTest : public QObject {
   }
 };
 
-const bool registered = Register<PixelDensityStartTest>(false);
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::PixelDensityStartTest)
 #include "pixel_density_test.moc"

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "tests/refusing_threads.h"
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/form1.h"
 #include "ui/radio_group.h"
@@ -116,9 +116,8 @@ class RefusedThreadsTest : public QObject {
   bool idleAtBox_ = true;
 };
 
-const bool registered = Register<RefusedThreadsTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::RefusedThreadsTest)
 #include "refused_threads_test.moc"

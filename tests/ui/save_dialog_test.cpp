@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "tests/ui/save_fixture.h"
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/image.h"
 
@@ -157,9 +157,9 @@ class SaveDialogTest : public QObject {
     QVERIFY(!QFile::exists(target));
   }
 };
-const bool registered = Register<SaveDialogTest>();
 
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::SaveDialogTest)
 #include "save_dialog_test.moc"

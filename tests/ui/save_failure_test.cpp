@@ -12,13 +12,12 @@
 #include <cstring>
 
 #include "tests/ui/save_fixture.h"
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
 
 namespace buffon::test {
 namespace {
 
-#ifndef _WIN32
 QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // The folders tests/ui/save_failures.sh mounts for these tests.
@@ -101,10 +100,9 @@ class SaveFailureTest : public QObject {
     QCOMPARE(Entries(folder), entries);
   }
 };
-const bool registered = Register<SaveFailureTest>(false);
-#endif
 
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::SaveFailureTest)
 #include "save_failure_test.moc"

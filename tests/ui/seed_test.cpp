@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "report/run_report.h"
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/label.h"
 #include "ui/layout_properties.h"
@@ -60,9 +60,9 @@ class SeedTest : public QObject {
     }
   }
 };
-const bool registered = Register<SeedTest>();
 
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::SeedTest)
 #include "seed_test.moc"

@@ -9,7 +9,7 @@
 #include <QWindow>
 #include <functional>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/form1.h"
 #include "ui/label.h"
@@ -323,9 +323,8 @@ class StartupTest : public QObject {
   TSpinEdit* needle_ = nullptr;
 };
 
-const bool registered = Register<StartupTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::StartupTest)
 #include "startup_test.moc"

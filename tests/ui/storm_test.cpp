@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <random>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/form1.h"
 #include "ui/radio_group.h"
@@ -137,9 +137,8 @@ class StormTest : public QObject {
   }
 };
 
-const bool registered = Register<StormTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::StormTest)
 #include "storm_test.moc"

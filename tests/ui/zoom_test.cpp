@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -101,9 +101,9 @@ class ZoomTest : public QObject {
     }
   }
 };
-const bool registered = Register<ZoomTest>();
 
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::ZoomTest)
 #include "zoom_test.moc"
