@@ -17,7 +17,8 @@
 #include <limits>
 #include <map>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/announcer.h"
 #include "ui/form1.h"
 #include "ui/label.h"
@@ -54,8 +55,8 @@ class AccessibilityTest : public QObject {
   // yield; a screen reader reads it, as shown, once the run has ended or
   // stopped: the name changes then, and only then is assistive technology told.
   void resultTextsAreReadAsShownOnceARunEnds() {
-    auto* result = Child<TLabel>("Label1");
-    auto* runTime = Child<TLabel>("TimeLbl");
+    auto* result = Child<TLabel>(form_.get(), "Label1");
+    auto* runTime = Child<TLabel>(form_.get(), "TimeLbl");
     QCOMPARE(Name(result), QString("Label1"));
     QCOMPARE(Name(runTime), QString("Run time:"));
     const struct {
@@ -71,7 +72,7 @@ class AccessibilityTest : public QObject {
         {"plotted, stopped at its third yield", 5, "GraphitBtn", 3},
     };
     for (const auto& c : cases) {
-      Child<TRadioGroup>("CountGrp")->SetItemIndex(c.item);
+      Child<TRadioGroup>(form_.get(), "CountGrp")->SetItemIndex(c.item);
       const QString before = Name(result), timeBefore = Name(runTime);
       // At the yields the captions are those of the running drop; the names
       // are still those of the run before.
@@ -84,10 +85,10 @@ class AccessibilityTest : public QObject {
         resultNames << Name(result);
         timeNames << Name(runTime);
         captionsDuringRun << result->Caption();
-        if (yields == c.stopAtYield) Child<QPushButton>("StopBtn")->click();
+        if (yields == c.stopAtYield) Child<QPushButton>(form_.get(), "StopBtn")->click();
       });
       atYield.start();
-      Child<QPushButton>(c.button)->click();
+      Child<QPushButton>(form_.get(), c.button)->click();
       atYield.stop();
       QCOMPARE(resultNames, QStringList(yields, before));
       QCOMPARE(timeNames, QStringList(yields, timeBefore));
@@ -110,8 +111,8 @@ class AccessibilityTest : public QObject {
   // Qt's accessible spin box reads value, minimum and maximum; a value set
   // through it is typed into the field: clamped, the handler run, coupled.
   void fieldsShowTheirValueAndTakeOneSetThroughIt() {
-    auto* spacing = Child<TSpinEdit>("SpacingEdt");
-    auto* needle = Child<TSpinEdit>("NeedleEdt");
+    auto* spacing = Child<TSpinEdit>(form_.get(), "SpacingEdt");
+    auto* needle = Child<TSpinEdit>(form_.get(), "NeedleEdt");
     for (TSpinEdit* field : {spacing, needle}) {
       QAccessibleValueInterface* value = Accessible(field)->valueInterface();
       QVERIFY(value);
@@ -144,7 +145,7 @@ class AccessibilityTest : public QObject {
   // A value set through assistive technology is a real number, clamped as
   // one: past the int range it lands on the nearer bound; NaN sets nothing.
   void valuesSetThroughItAreClampedAsRealNumbers() {
-    auto* spacing = Child<TSpinEdit>("SpacingEdt");
+    auto* spacing = Child<TSpinEdit>(form_.get(), "SpacingEdt");
     QAccessibleValueInterface* value = Accessible(spacing)->valueInterface();
     const struct {
       double set;
@@ -178,7 +179,7 @@ class AccessibilityTest : public QObject {
       opened << url;
       return true;
     });
-    auto* link = Child<QWidget>("StaticText1");
+    auto* link = Child<QWidget>(form_.get(), "StaticText1");
     QAccessibleInterface* accessible = Accessible(link);
     QCOMPARE(accessible->role(), QAccessible::Link);
     // Read as it shows.
@@ -198,7 +199,8 @@ class AccessibilityTest : public QObject {
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QTRY_VERIFY(form_->Activated());
-    for (QWidget* focus : {static_cast<QWidget*>(Child<TSpinEdit>("SpacingEdt")), Child<QWidget>("Memo3")}) {
+    for (QWidget* focus :
+         {static_cast<QWidget*>(Child<TSpinEdit>(form_.get(), "SpacingEdt")), Child<QWidget>(form_.get(), "Memo3")}) {
       focus->setFocus();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     }
@@ -208,32 +210,32 @@ class AccessibilityTest : public QObject {
 
   // The pictures are pictures, and tell what they show at the moment.
   void picturesTellWhatTheyShow() {
-    auto* needles = Child<QWidget>("Image1");
-    auto* chart = Child<QWidget>("Image2");
+    auto* needles = Child<QWidget>(form_.get(), "Image1");
+    auto* chart = Child<QWidget>(form_.get(), "Image2");
     QCOMPARE(Accessible(needles)->role(), QAccessible::Graphic);
     QCOMPARE(Accessible(chart)->role(), QAccessible::Graphic);
     QCOMPARE(Description(needles), QString("No needles dropped yet"));
     QCOMPARE(Description(chart), QString("No chart drawn yet"));
 
-    Child<TRadioGroup>("CountGrp")->SetItemIndex(1);
-    Child<QPushButton>("GraphitBtn")->click();
+    Child<TRadioGroup>(form_.get(), "CountGrp")->SetItemIndex(1);
+    Child<QPushButton>(form_.get(), "GraphitBtn")->click();
     QCOMPARE(Description(needles),
              QString("Grid of lines 20 pixels apart with the first 1000 of 10000 needles 20 pixels long: %1 crossings, "
                      "estimate of pi %2")
                  .arg(form_->Run().Crossings)
                  .arg(2.0 * form_->Run().NeedleCount / form_->Run().Crossings, 0, 'f', 6));
-    Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    Child<QTabWidget>(form_.get(), "PageControl1")->setCurrentIndex(1);
     QVERIFY2(Description(chart).startsWith("Adjusted crossings per needle angle in 361 pixel columns"),
              qPrintable(Description(chart)));
-    Child<QTabWidget>("PageControl1")->setCurrentIndex(0);
-    Child<QPushButton>("FastCalcBtn")->click();
+    Child<QTabWidget>(form_.get(), "PageControl1")->setCurrentIndex(0);
+    Child<QPushButton>(form_.get(), "FastCalcBtn")->click();
     QCOMPARE(Description(needles), QString("Blank: the fast drop counts its 10000 needles without drawing them"));
   }
 
   // The estimate's 95% interval is in the result's tooltip and description
   // after a run with a crossing, and no control moves for it.
   void resultCarriesTheUncertaintyOfItsEstimate() {
-    auto* result = Child<TLabel>("Label1");
+    auto* result = Child<TLabel>(form_.get(), "Label1");
     const QString description = result->accessibleDescription();
     QCOMPARE(result->toolTip(), QString());
     std::map<QWidget*, QRect> places;
@@ -245,8 +247,8 @@ class AccessibilityTest : public QObject {
     }
     QVERIFY(places.size() > 20);
 
-    Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
-    Child<QPushButton>("GraphitBtn")->click();
+    Child<TRadioGroup>(form_.get(), "CountGrp")->SetItemIndex(0);
+    Child<QPushButton>(form_.get(), "GraphitBtn")->click();
     const QStringList tipLines = result->toolTip().split('\n');
     QCOMPARE(tipLines.size(), 2);
     const QString tip = tipLines[0];
@@ -264,13 +266,13 @@ class AccessibilityTest : public QObject {
 
     // A run stopped at its first needle, which missed: no estimate, and the
     // result keeps the text of the run before.
-    Child<TSpinEdit>("SpacingEdt")->SetValue(50);
-    Child<TSpinEdit>("NeedleEdt")->SetValue(5);
+    Child<TSpinEdit>(form_.get(), "SpacingEdt")->SetValue(50);
+    Child<TSpinEdit>(form_.get(), "NeedleEdt")->SetValue(5);
     QString caption;
     for (int attempt = 0; attempt < 50; ++attempt) {
       caption = result->Caption();
-      QTimer::singleShot(0, form_.get(), [this] { Child<QPushButton>("StopBtn")->click(); });
-      Child<QPushButton>("GraphitBtn")->click();
+      QTimer::singleShot(0, form_.get(), [this] { Child<QPushButton>(form_.get(), "StopBtn")->click(); });
+      Child<QPushButton>(form_.get(), "GraphitBtn")->click();
       if (form_->Run().Crossings == 0) break;
     }
     QCOMPARE(form_->Run().NeedleCount, 1);
@@ -295,14 +297,14 @@ class AccessibilityTest : public QObject {
     // Each time it is shown, the bridge tells the screen reader.
     int shown = 0;
     ShowCounter counter(announcer, shown);
-    auto* result = Child<TLabel>("Label1");
+    auto* result = Child<TLabel>(form_.get(), "Label1");
     // What is said of a finished run: its result's lines as sentences, the
     // run time and the interval.
     const auto expected = [&] {
       const QStringList lines = result->Caption().split('\r');
       // The second line ends in "=", which the third continues.
       return lines[0].simplified() + ". " + lines[1].simplified() + ' ' + lines[2].simplified() + ". " +
-             lines[3].simplified() + ". " + Child<TLabel>("TimeLbl")->text().simplified() + ". " +
+             lines[3].simplified() + ". " + Child<TLabel>(form_.get(), "TimeLbl")->text().simplified() + ". " +
              result->toolTip().section('\n', 0, 0) + '.';
     };
 
@@ -328,16 +330,16 @@ class AccessibilityTest : public QObject {
         {"a plotted drop stopped at its second yield", 4, "GraphitBtn", true, "Drop stopped after 1048577 needles. "},
     };
     for (const auto& c : cases) {
-      Child<TRadioGroup>("CountGrp")->SetItemIndex(c.item);
+      Child<TRadioGroup>(form_.get(), "CountGrp")->SetItemIndex(c.item);
       int yields = 0;
       QTimer atYield;
       atYield.setInterval(0);
       connect(&atYield, &QTimer::timeout, this, [&] {
-        if (++yields == 2 && c.stopAtSecondYield) Child<QPushButton>("StopBtn")->click();
+        if (++yields == 2 && c.stopAtSecondYield) Child<QPushButton>(form_.get(), "StopBtn")->click();
       });
       atYield.start();
       shown = 0;
-      Child<QPushButton>(c.button)->click();
+      Child<QPushButton>(form_.get(), c.button)->click();
       atYield.stop();
       QVERIFY2(shown == 1, qPrintable(QString("%1: told %2 times").arg(c.what).arg(shown)));
       QCOMPARE(announcer->Text(), c.before + expected());
@@ -345,12 +347,12 @@ class AccessibilityTest : public QObject {
 
     // Stopped at the first needle, which missed: the result still shows the
     // run before, so what this one found is said in words.
-    Child<TSpinEdit>("SpacingEdt")->SetValue(50);
-    Child<TSpinEdit>("NeedleEdt")->SetValue(5);
+    Child<TSpinEdit>(form_.get(), "SpacingEdt")->SetValue(50);
+    Child<TSpinEdit>(form_.get(), "NeedleEdt")->SetValue(5);
     for (int attempt = 0; attempt < 50 && form_->Run().Crossings != 0; ++attempt) {
-      QTimer::singleShot(0, form_.get(), [this] { Child<QPushButton>("StopBtn")->click(); });
+      QTimer::singleShot(0, form_.get(), [this] { Child<QPushButton>(form_.get(), "StopBtn")->click(); });
       shown = 0;
-      Child<QPushButton>("GraphitBtn")->click();
+      Child<QPushButton>(form_.get(), "GraphitBtn")->click();
     }
     QCOMPARE(form_->Run().Crossings, 0);
     QCOMPARE(shown, 1);
@@ -365,9 +367,9 @@ class AccessibilityTest : public QObject {
   // and word by word, where they show: the result with its interval as a
   // last line below its others, the pictures with what they show.
   void resultAndPicturesReadAsText() {
-    Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
-    Child<QPushButton>("GraphitBtn")->click();
-    auto* result = Child<TLabel>("Label1");
+    Child<TRadioGroup>(form_.get(), "CountGrp")->SetItemIndex(0);
+    Child<QPushButton>(form_.get(), "GraphitBtn")->click();
+    auto* result = Child<TLabel>(form_.get(), "Label1");
     QAccessibleTextInterface* text = Accessible(result)->textInterface();
     QVERIFY(text);
     const QString all = text->text(0, text->characterCount());
@@ -400,11 +402,11 @@ class AccessibilityTest : public QObject {
     }
     QCOMPARE(text->characterRect(static_cast<int>(all.size())), QRect());
 
-    QAccessibleTextInterface* runTime = Accessible(Child<TLabel>("TimeLbl"))->textInterface();
+    QAccessibleTextInterface* runTime = Accessible(Child<TLabel>(form_.get(), "TimeLbl"))->textInterface();
     QVERIFY(runTime);
-    QCOMPARE(runTime->text(0, runTime->characterCount()), Child<TLabel>("TimeLbl")->text());
+    QCOMPARE(runTime->text(0, runTime->characterCount()), Child<TLabel>(form_.get(), "TimeLbl")->text());
 
-    auto* needles = Child<QWidget>("Image1");
+    auto* needles = Child<QWidget>(form_.get(), "Image1");
     QAccessibleTextInterface* picture = Accessible(needles)->textInterface();
     QVERIFY(picture);
     QCOMPARE(picture->text(0, picture->characterCount()), needles->accessibleDescription());
@@ -416,14 +418,14 @@ class AccessibilityTest : public QObject {
   void pagesAreNamedPanels() {
     for (const auto& [page, name] :
          {std::pair{"TabSheet1", "Drop needles"}, {"TabSheet2", "Show distribution chart"}}) {
-      QCOMPARE(Accessible(Child<QWidget>(page))->role(), QAccessible::Pane);
-      QCOMPARE(Name(Child<QWidget>(page)), QString(name));
+      QCOMPARE(Accessible(Child<QWidget>(form_.get(), page))->role(), QAccessible::Pane);
+      QCOMPARE(Name(Child<QWidget>(form_.get(), page)), QString(name));
     }
   }
 
   // A screen reader reads no blank at either end of a name; the captions keep theirs.
   void namesHaveNoBlanksAtTheirEnds() {
-    QCOMPARE(Child<QTabWidget>("PageControl1")->tabText(1), QString(" Show distribution chart"));
+    QCOMPARE(Child<QTabWidget>(form_.get(), "PageControl1")->tabText(1), QString(" Show distribution chart"));
     QStringList names;
     const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
       names << node->text(QAccessible::Name);
@@ -433,22 +435,16 @@ class AccessibilityTest : public QObject {
     QVERIFY(names.contains("Show distribution chart"));
     for (const QString& name : names) QVERIFY2(name == name.trimmed(), qPrintable('"' + name + '"'));
     // The tab list is named by the page shown.
-    Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
-    QCOMPARE(Name(Child<QTabWidget>("PageControl1")->tabBar()), QString("Show distribution chart"));
+    Child<QTabWidget>(form_.get(), "PageControl1")->setCurrentIndex(1);
+    QCOMPARE(Name(Child<QTabWidget>(form_.get(), "PageControl1")->tabBar()), QString("Show distribution chart"));
   }
 
  private:
-  template <class T>
-  T* Child(const char* name) const {
-    return form_->findChild<T*>(name);
-  }
-
   std::unique_ptr<TForm1> form_;
 };
-
-const bool registered = Register<AccessibilityTest>();
 
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::AccessibilityTest)
 #include "accessibility_test.moc"

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "tests/ui/pixels.h"
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "ui/image.h"
 
 namespace buffon::test {
@@ -83,9 +83,8 @@ class CanvasTest : public QObject {
   }
 };
 
-const bool registered = Register<CanvasTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::CanvasTest)
 #include "canvas_test.moc"

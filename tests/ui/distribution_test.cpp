@@ -10,7 +10,7 @@
 
 #include "sim/plotted_drop.h"
 #include "tests/ui/pixels.h"
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "ui/form1.h"
 #include "ui/image.h"
 #include "ui/radio_group.h"
@@ -168,9 +168,8 @@ class DistributionPageTest : public QObject {
   QPlainTextEdit* memo_ = nullptr;
 };
 
-const bool registered = Register<DistributionPageTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::DistributionPageTest)
 #include "distribution_test.moc"

@@ -9,14 +9,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
-#include <numeric>
 #include <stdexcept>
 
 #include "report/checked_math.h"
 #include "report/summary.h"
 #include "sim/random.h"
 #include "tests/ui/pixels.h"
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
 #include "ui/image.h"
@@ -28,8 +28,6 @@ namespace buffon::test {
 namespace {
 
 constexpr QRgb kBlue = 0xFF0000FF, kBlack = 0xFF000000;
-
-int64_t Sum(const std::vector<int32_t>& v) { return std::accumulate(v.begin(), v.end(), int64_t{0}); }
 
 // The same drop again, away from the window: each needle drawn as the window
 // draws it, alone on a canvas of its own and all together over the grid, with
@@ -94,14 +92,14 @@ class DropTest : public QObject {
   }
 
   void thousandNeedlesAreDrawnOnTheirGrid() {
-    Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
-    Child<QPushButton>("GraphitBtn")->click();
+    Child<TRadioGroup>(form_.get(), "CountGrp")->SetItemIndex(0);
+    Child<QPushButton>(form_.get(), "GraphitBtn")->click();
 
     const RunState& run = form_->Run();
     QCOMPARE(run.NeedleCount, 1000);
     QCOMPARE(Sum(run.ColDrops), 1000);
     QCOMPARE(Sum(run.ColCrossings), int64_t{run.Crossings});
-    const QImage& image = Child<TImage>("Image1")->Canvas().Image();
+    const QImage& image = Child<TImage>(form_.get(), "Image1")->Canvas().Image();
     QCOMPARE(image.size(), QSize(361, 313));
 
     // Blue only on the 15 grid rows 20, 40, ... 300, each drawn across the whole width but where needles lie over it.
@@ -123,15 +121,15 @@ class DropTest : public QObject {
     // Row 312, hidden while the image was trimmed, holds no grid line.
     for (int x = 0; x < image.width(); ++x) QVERIFY(image.pixel(x, 312) != kBlue);
 
-    const QString text = Child<TLabel>("Label1")->Caption();
+    const QString text = Child<TLabel>(form_.get(), "Label1")->Caption();
     QCOMPARE(text, QString::fromUtf8(*ResultText(run, 1000, form_->Settings())));
     QVERIFY(text.startsWith(QString("%1 of 1000 lines crossed gridline\r").arg(run.Crossings)));
     QCOMPARE(text.count('\r'), 3);
-    QVERIFY(Child<TLabel>("TimeLbl")->Caption().startsWith("Run time: "));
-    QVERIFY(Child<TLabel>("TimeLbl")->Caption().endsWith(" seconds"));
+    QVERIFY(Child<TLabel>(form_.get(), "TimeLbl")->Caption().startsWith("Run time: "));
+    QVERIFY(Child<TLabel>(form_.get(), "TimeLbl")->Caption().endsWith(" seconds"));
 
-    QVERIFY(Child<QWidget>("StopBtn")->isHidden());
-    QCOMPARE(Child<QWidget>("Image1")->height(), 313);
+    QVERIFY(Child<QWidget>(form_.get(), "StopBtn")->isHidden());
+    QCOMPARE(Child<QWidget>(form_.get(), "Image1")->height(), 313);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
   }
 
@@ -141,13 +139,13 @@ class DropTest : public QObject {
   void eachNeedleIsDrawnWhereItWasCounted() {
     const struct { int spacing, length; } shapes[] = {{20, 20}, {10, 20}, {50, 5}, {13, 26}};
     for (const auto& shape : shapes) {
-      Child<TSpinEdit>("SpacingEdt")->SetValue(shape.spacing);
-      Child<TSpinEdit>("NeedleEdt")->SetValue(shape.length);
-      Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
+      Child<TSpinEdit>(form_.get(), "SpacingEdt")->SetValue(shape.spacing);
+      Child<TSpinEdit>(form_.get(), "NeedleEdt")->SetValue(shape.length);
+      Child<TRadioGroup>(form_.get(), "CountGrp")->SetItemIndex(0);
       const uint32_t seed = 20261224u + static_cast<uint32_t>(shape.spacing);
       ProgramRandom().State = seed;
-      Child<QPushButton>("GraphitBtn")->click();
-      const QImage& image = Child<TImage>("Image1")->Canvas().Image();
+      Child<QPushButton>(form_.get(), "GraphitBtn")->click();
+      const QImage& image = Child<TImage>(form_.get(), "Image1")->Canvas().Image();
 
       RunState run;
       ResetRunState(run, 0, image.width());
@@ -169,10 +167,10 @@ class DropTest : public QObject {
   }
 
   void aSecondDropStartsFromAWhiteImage() {
-    Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
-    Child<QPushButton>("GraphitBtn")->click();
-    Child<QPushButton>("GraphitBtn")->click();
-    const QImage& image = Child<TImage>("Image1")->Canvas().Image();
+    Child<TRadioGroup>(form_.get(), "CountGrp")->SetItemIndex(0);
+    Child<QPushButton>(form_.get(), "GraphitBtn")->click();
+    Child<QPushButton>(form_.get(), "GraphitBtn")->click();
+    const QImage& image = Child<TImage>(form_.get(), "Image1")->Canvas().Image();
     const int black = CountPixels(image, kBlack);
     // Two runs' needles would leave about twice as many black pixels.
     QVERIFY(black < 1000 * 25);
@@ -186,18 +184,18 @@ class DropTest : public QObject {
     QVERIFY(form_->Activated());
     QCOMPARE(form_->Run().NeedleCount, 1000000);
     QCOMPARE(Sum(form_->Run().ColDrops), 1000000);
-    QVERIFY(Child<TLabel>("Label1")->Caption().contains(" of 1000000 lines crossed gridline"));
+    QVERIFY(Child<TLabel>(form_.get(), "Label1")->Caption().contains(" of 1000000 lines crossed gridline"));
     // The keyboard focus starts on the tab strip.
-    QCOMPARE(QApplication::focusWidget(), Child<QTabWidget>("PageControl1")->tabBar());
+    QCOMPARE(QApplication::focusWidget(), Child<QTabWidget>(form_.get(), "PageControl1")->tabBar());
 
     // A click where the drop button lies, made at the first yield of a long
     // drop, reaches STOP, which lies over it.
-    Child<TRadioGroup>("CountGrp")->SetItemIndex(4);
-    auto* graphit = Child<QPushButton>("GraphitBtn");
+    Child<TRadioGroup>(form_.get(), "CountGrp")->SetItemIndex(4);
+    auto* graphit = Child<QPushButton>(form_.get(), "GraphitBtn");
     const QPoint where = graphit->mapTo(form_.get(), graphit->rect().center());
     bool stopVisibleAtClick = false;
     QTimer::singleShot(0, this, [&] {
-      stopVisibleAtClick = !Child<QWidget>("StopBtn")->isHidden();
+      stopVisibleAtClick = !Child<QWidget>(form_.get(), "StopBtn")->isHidden();
       QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, where);
     });
     graphit->click();
@@ -205,32 +203,32 @@ class DropTest : public QObject {
     QCOMPARE(form_->Tag, 1);
     QCOMPARE(form_->Run().NeedleCount, 1);
     QCOMPARE(Sum(form_->Run().ColDrops), int64_t{1});
-    QVERIFY(Child<QWidget>("StopBtn")->isHidden());
-    if (form_->Run().Crossings > 0) QVERIFY(Child<TLabel>("Label1")->Caption().startsWith("1 of 1 lines"));
+    QVERIFY(Child<QWidget>(form_.get(), "StopBtn")->isHidden());
+    if (form_->Run().Crossings > 0) QVERIFY(Child<TLabel>(form_.get(), "Label1")->Caption().startsWith("1 of 1 lines"));
   }
 
   void fastDropCountsWithoutDrawing() {
     // A plotted drop first, so that there is a grid and needles to clear.
-    Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
-    Child<QPushButton>("GraphitBtn")->click();
-    Child<TSpinEdit>("SpacingEdt")->SetValue(30);
-    Child<TSpinEdit>("NeedleEdt")->SetValue(10);
-    Child<TRadioGroup>("CountGrp")->SetItemIndex(2);
-    Child<QPushButton>("FastCalcBtn")->click();
+    Child<TRadioGroup>(form_.get(), "CountGrp")->SetItemIndex(0);
+    Child<QPushButton>(form_.get(), "GraphitBtn")->click();
+    Child<TSpinEdit>(form_.get(), "SpacingEdt")->SetValue(30);
+    Child<TSpinEdit>(form_.get(), "NeedleEdt")->SetValue(10);
+    Child<TRadioGroup>(form_.get(), "CountGrp")->SetItemIndex(2);
+    Child<QPushButton>(form_.get(), "FastCalcBtn")->click();
 
     const RunState& run = form_->Run();
     QCOMPARE(run.NeedleCount, 100000);
     QCOMPARE(Sum(run.ColDrops), int64_t{100000});
     QCOMPARE(Sum(run.ColCrossings), int64_t{run.Crossings});
     QCOMPARE(run.ColCrossings[0], 0);
-    const QString text = Child<TLabel>("Label1")->Caption();
+    const QString text = Child<TLabel>(form_.get(), "Label1")->Caption();
     QVERIFY2(text.contains(QString("\rp = %1/100000*2/2 = ").arg(run.Crossings)), qPrintable(text));
     QVERIFY(text.endsWith(QString::asprintf(" Estimate of Pi= 2/p= %.6f", 2.0 * 100000 / run.Crossings)));
     // Neither grid nor needles: the image is white all over.
-    const QImage& image = Child<TImage>("Image1")->Canvas().Image();
+    const QImage& image = Child<TImage>(form_.get(), "Image1")->Canvas().Image();
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) QCOMPARE(image.pixel(x, y), QColor(Qt::white).rgb());
-    QVERIFY(Child<QWidget>("StopBtn")->isHidden());
+    QVERIFY(Child<QWidget>(form_.get(), "StopBtn")->isHidden());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(form_->Tag, 0);
   }
@@ -276,26 +274,18 @@ class DropTest : public QObject {
     QCoreApplication::sendEvent(form_.get(), &change);
     QCOMPARE(form_->Settings().DecimalSeparator, U',');
     QCOMPARE(form_->Settings().ThousandSeparator, U'.');
-    Child<TRadioGroup>("CountGrp")->SetItemIndex(0);
-    Child<QPushButton>("GraphitBtn")->click();
-    QVERIFY(Child<TLabel>("Label1")->Caption().contains(QRegularExpression("= 0,\\d\\d\\d\r")));
-    QVERIFY(Child<TLabel>("TimeLbl")->Caption().contains(QRegularExpression("\\d,\\d\\d\\d seconds")));
+    Child<TRadioGroup>(form_.get(), "CountGrp")->SetItemIndex(0);
+    Child<QPushButton>(form_.get(), "GraphitBtn")->click();
+    QVERIFY(Child<TLabel>(form_.get(), "Label1")->Caption().contains(QRegularExpression("= 0,\\d\\d\\d\r")));
+    QVERIFY(Child<TLabel>(form_.get(), "TimeLbl")->Caption().contains(QRegularExpression("\\d,\\d\\d\\d seconds")));
   }
 
  private:
-  template <class T>
-  T* Child(const char* name) {
-    T* w = form_->findChild<T*>(name);
-    if (!w) qFatal("no control %s", name);
-    return w;
-  }
-
   std::unique_ptr<TForm1> form_;
 };
-
-const bool registered = Register<DropTest>();
 
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::DropTest)
 #include "drop_test.moc"

@@ -1,6 +1,5 @@
 // Taking a run out of the window: the context menus and keys that copy and
-// save the pictures, the table and the result; the seed that repeats a run;
-// and the zoom, which leaves every number as it is.
+// save the pictures, the table and the result.
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -14,63 +13,14 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <tuple>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
-#include "report/run_report.h"
-#include "tests/ui/test_classes.h"
-#include "ui/form1.h"
+#include "tests/ui/test_main.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/image.h"
 #include "ui/label.h"
-#include "ui/layout_properties.h"
-#include "ui/radio_group.h"
 
 namespace buffon::test {
 namespace {
-
-// A started window whose first drop is 1,000 plotted needles from seed 1.
-std::unique_ptr<TForm1> StartedWindow(int textHeight = 0, double zoom = 1) {
-  auto form = std::make_unique<TForm1>(nullptr, textHeight);
-  StartOptions options;
-  options.Seed = 1;
-  options.CountItem = 0;
-  options.Zoom = zoom;
-  form->SetStartOptions(options);
-  form->show();
-  if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
-  if (!QTest::qWaitFor([&] { return form->Activated(); }, 10000)) return nullptr;
-  return form;
-}
-
-template <class T>
-T* Child(QObject* form, const char* name) {
-  return form->findChild<T*>(QString::fromLatin1(name));
-}
-
-// The context menu that is open, by its control's name, or none.
-QMenu* OpenMenu(const char* control) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* menu = qobject_cast<QMenu*>(w);
-        menu && menu->isVisible() && menu->objectName() == control + QString("Menu"))
-      return menu;
-  return nullptr;
-}
-
-// A menu's action by its text, without its mnemonic and the key shown after a tab.
-QAction* ActionOf(QMenu* menu, const QString& text) {
-  for (QAction* action : menu->actions())
-    if (action->text().section('\t', 0, 0).remove('&') == text) return action;
-  return nullptr;
-}
-
-// A right click as the window system delivers it, which opens a context menu.
-void RightClick(QWidget* control, QPoint at) {
-  QWidget* window = control->window();
-  QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, control->mapTo(window, at));
-}
 
 // The table the memo shows: each row's numbers, without its closing lines.
 QList<QStringList> MemoRows(TForm1* form) {
@@ -80,29 +30,6 @@ QList<QStringList> MemoRows(TForm1* form) {
     if (cells.size() == 7) rows << cells;
   }
   return rows;
-}
-
-QList<QStringList> Parsed(const QString& text, const QString& separator, const QString& lineEnd) {
-  QList<QStringList> rows;
-  QStringList lines = text.split(lineEnd);
-  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-  for (const QString& line : lines) rows << line.split(separator);
-  return rows;
-}
-
-// Where saving must fail: a folder nobody may write into. root may write
-// into any folder of a disk, but not into /proc; Wine shows it as Z:/proc.
-QString UnwritableFolder(QTemporaryDir& temporary) {
-#ifdef _WIN32
-  (void)temporary;
-  return "Z:/proc";
-#else
-  if (geteuid() == 0) return "/proc";
-  const QString folder = temporary.filePath("read-only");
-  QDir().mkdir(folder);
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-  return folder;
-#endif
 }
 
 class ExportTest : public QObject {
@@ -148,6 +75,7 @@ class ExportTest : public QObject {
     QVERIFY(form);
     QTemporaryDir temporary;
     const QString folder = UnwritableFolder(temporary);
+    QVERIFY(!folder.isEmpty());
     const QString target = folder + "/needles.png";
     form->SetSavePathChooser([&](const QString&, const QString&, const QString&) { return target; });
     QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
@@ -263,234 +191,9 @@ class ExportTest : public QObject {
     QVERIFY(QApplication::clipboard()->text().startsWith("A\tB\tC\tD\tE\tF\tG\n"));
   }
 };
-const bool registered = Register<ExportTest>();
-
-class SeedTest : public QObject {
-  Q_OBJECT
- private slots:
-  // Two starts with the same seed give the same result and table, the
-  // printed run's too.
-  void theSameSeedRepeatsTheRun() {
-    QStringList captions, tables;
-    for (int start = 0; start < 2; ++start) {
-      auto form = StartedWindow();
-      QVERIFY(form);
-      captions << Child<TLabel>(form.get(), "Label1")->Caption();
-      Child<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(1);
-      tables << Child<QPlainTextEdit>(form.get(), "Memo3")->toPlainText();
-      QCOMPARE(form->LastRunSettings().Seed, 1u);
-    }
-    QCOMPARE(captions[1], captions[0]);
-    QCOMPARE(tables[1], tables[0]);
-
-    RunSettings run;
-    run.Seed = 1;
-    run.Count = 1000;
-    const QStringList printed = QString::fromStdString(PrintedRun(run, FormatSettings{})).split('\n');
-    QCOMPARE(printed.mid(0, 4), captions[0].split('\r'));
-  }
-
-  // The same seed and settings give the same texts and table at three zoom
-  // levels on screens of two pixel densities.
-  void everyScaleGivesTheSameNumbers() {
-    QString caption, table;
-    for (const int textHeight : {13, 20}) {
-      for (const double zoom : {0.75, 1.0, 2.0}) {
-        auto form = StartedWindow(textHeight, zoom);
-        QVERIFY(form);
-        QCOMPARE(form->TextHeight(), UsableTextHeight(textHeight * zoom));
-        Child<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(1);
-        const QString shownCaption = Child<TLabel>(form.get(), "Label1")->Caption();
-        const QString shownTable = Child<QPlainTextEdit>(form.get(), "Memo3")->toPlainText();
-        if (caption.isEmpty()) {
-          caption = shownCaption;
-          table = shownTable;
-        }
-        QCOMPARE(shownCaption, caption);
-        QCOMPARE(shownTable, table);
-      }
-    }
-  }
-};
-const bool registeredSeed = Register<SeedTest>();
-
-// Taken out of the window while a plotted drop yields, the result and the
-// table are those of the needles dropped so far, and say so; once the drop
-// is stopped, those of the stopped run, and say that.
-class MidDropExportTest : public QObject {
-  Q_OBJECT
- private slots:
-  void resultAndTableDuringAndAfterAStoppedDrop() {
-    auto form = StartedWindow();
-    QVERIFY(form);
-    QTemporaryDir temporary;
-    const QString target = temporary.filePath("table.csv");
-    form->SetSavePathChooser([&](const QString&, const QString&, const QString&) { return target; });
-    Child<TRadioGroup>(form.get(), "CountGrp")->SetItemIndex(4);
-    RunState counted;
-    QString result, table, csv;
-    QTimer keys;
-    // Past the plotted needles, at a yield: the three keys, then STOP.
-    connect(&keys, &QTimer::timeout, form.get(), [&] {
-      if (form->CountedRun().NeedleCount <= 1000 || !result.isEmpty()) return;
-      counted = form->CountedRun();
-      QTest::keyClick(form.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-      result = QApplication::clipboard()->text();
-      QTest::keyClick(form.get(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
-      table = QApplication::clipboard()->text();
-      QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-      QFile file(target);
-      if (file.open(QIODevice::ReadOnly)) csv = QString::fromUtf8(file.readAll());
-      Child<QPushButton>(form.get(), "StopBtn")->click();
-    });
-    keys.start(0);
-    Child<QPushButton>(form.get(), "GraphitBtn")->click();
-    keys.stop();
-    const int32_t n = counted.NeedleCount;
-    QVERIFY2(n > 1000 && n < 10000000, qPrintable(QString::number(n)));
-    QCOMPARE(form->Run().NeedleCount, n);
-
-    const QString progress = QString("Drop in progress: %1 of 10000000 needles dropped so far.").arg(n);
-    const QString seed = QString::number(form->LastRunSettings().Seed);
-    const QStringList lines = result.split('\n');
-    QCOMPARE(lines.size(), 10);
-    QCOMPARE(lines[9], "");
-    QCOMPARE(lines[0], progress);
-    QCOMPARE(lines[1], QString("%1 of %2 lines crossed gridline").arg(counted.Crossings).arg(n));
-    QCOMPARE(lines[7], "10,000,000 needles, line spacing 20, needle length 20, plotted drop, seed " + seed);
-    QCOMPARE(lines[8], QString("seed %1: buffon --seed %1 --count 10000000 repeats this run to its end").arg(seed));
-    // The interval is that of the same needles: it holds the estimate, and
-    // is as narrow as a million needles make it.
-    const double estimate = lines[4].section("= ", -1).toDouble();
-    const QStringList interval = lines[6].split(' ');
-    QVERIFY2(interval.size() == 8 && interval[0] == "95%", qPrintable(lines[6]));
-    const double low = interval[2].toDouble(), high = interval[4].toDouble();
-    QVERIFY2(low < estimate && estimate < high && high - low < 0.05, qPrintable(lines[4] + " / " + lines[6]));
-    QVERIFY2(lines[5].startsWith("Run time: "), qPrintable(lines[5]));
-
-    // The table and its file: every row's needles add up to the same count,
-    // and a last line says the drop was in progress.
-    for (const auto& [text, separator, lineEnd] :
-         {std::tuple{table, QString("\t"), QString("\n")}, std::tuple{csv, QString(","), QString("\r\n")}}) {
-      const QList<QStringList> rows = Parsed(text, separator, lineEnd);
-      QVERIFY2(rows.size() > 2, qPrintable(text.left(200)));
-      QCOMPARE(rows.front(), QStringList({"A", "B", "C", "D", "E", "F", "G"}));
-      QCOMPARE(rows.back(), QStringList{progress});
-      qint64 drops = 0, crossings = 0;
-      for (const QStringList& row : rows.mid(1, rows.size() - 2)) {
-        QCOMPARE(row.size(), 7);
-        drops += row[2].toLongLong();
-        crossings += row[1].toLongLong();
-      }
-      QCOMPARE(drops, qint64{n});
-      QVERIFY(crossings <= counted.Crossings);  // column B is truncated after its adjustment
-    }
-
-    // Stopped there: the same needles, said to be a stopped run.
-    QTest::keyClick(form.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-    const QStringList stopped = QApplication::clipboard()->text().split('\n');
-    QCOMPARE(stopped[0], QString("Drop stopped after %1 needles.").arg(n));
-    QCOMPARE(stopped[1], lines[1]);
-    QCOMPARE(stopped[6], lines[6]);
-    QCOMPARE(stopped[8], QString("seed %1: buffon --seed %1 --count 10000000 repeats this run, unstopped").arg(seed));
-    QTest::keyClick(form.get(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
-    const QList<QStringList> stoppedTable = Parsed(QApplication::clipboard()->text(), "\t", "\n");
-    QCOMPARE(stoppedTable.back(), QStringList{QString("Drop stopped after %1 needles.").arg(n)});
-    QCOMPARE(stoppedTable.mid(0, stoppedTable.size() - 1), Parsed(table, "\t", "\n").mid(0, stoppedTable.size() - 1));
-  }
-};
-const bool registeredMidDrop = Register<MidDropExportTest>();
-
-class ZoomTest : public QObject {
-  Q_OBJECT
- private slots:
-  void keysZoomInAndOutAndBack() {
-    auto form = StartedWindow(13);
-    QVERIFY(form);
-    auto* picture = Child<TImage>(form.get(), "Image1");
-    const struct {
-      QKeyCombination key;
-      int textHeight;
-    } steps[] = {
-        {Qt::CTRL | Qt::Key_Plus, 16},  {Qt::CTRL | Qt::Key_Equal, 20}, {Qt::CTRL | Qt::Key_Minus, 16},
-        {Qt::CTRL | Qt::Key_Minus, 13}, {Qt::CTRL | Qt::Key_Minus, 10}, {Qt::CTRL | Qt::Key_Minus, 7},
-        {Qt::CTRL | Qt::Key_Minus, 7},  {Qt::CTRL | Qt::Key_0, 13},     {Qt::CTRL | Qt::Key_Plus, 16},
-        {Qt::CTRL | Qt::Key_Plus, 20},  {Qt::CTRL | Qt::Key_Plus, 26},  {Qt::CTRL | Qt::Key_Plus, 33},
-        {Qt::CTRL | Qt::Key_Plus, 39},  {Qt::CTRL | Qt::Key_Plus, 52},  {Qt::CTRL | Qt::Key_Plus, 52},
-        {Qt::CTRL | Qt::Key_0, 13},
-    };
-    for (const auto& step : steps) {
-      QTest::keyClick(form.get(), step.key.key(), step.key.keyboardModifiers());
-      QCOMPARE(form->TextHeight(), step.textHeight);
-      QCOMPARE(form->size(), QSize(ScaleToTextHeight(792, step.textHeight), ScaleToTextHeight(569, step.textHeight)));
-      QCOMPARE(picture->size(),
-               QSize(ScaleToTextHeight(361, step.textHeight), ScaleToTextHeight(313, step.textHeight)));
-      QCOMPARE(Child<QWidget>(form.get(), "Label1")->font().pixelSize(), ScaleToTextHeight(11, step.textHeight));
-      QCOMPARE(picture->Canvas().Image().size(), QSize(361, 313));
-      // The run time is shown whole at every zoom.
-      auto* time = Child<TLabel>(form.get(), "TimeLbl");
-      QVERIFY2(time->text().startsWith("Run time: ") && time->width() >= time->sizeHint().width(),
-               qPrintable(QString("%1: %2 < %3").arg(time->text()).arg(time->width()).arg(time->sizeHint().width())));
-    }
-  }
-
-  // A zoom key pressed while a plotted drop yields rescales the window; the
-  // drop goes on over the same picture, and its trimmed height (312 rows
-  // during a drop) is kept until its end, then restored.
-  void zoomDuringADrop() {
-    auto form = StartedWindow(13);
-    QVERIFY(form);
-    auto* picture = Child<TImage>(form.get(), "Image1");
-    Child<TRadioGroup>(form.get(), "CountGrp")->SetItemIndex(5);
-    int pressed = 0;
-    QSize during;
-    QTimer keys;
-    connect(&keys, &QTimer::timeout, form.get(), [&] {
-      if (pressed < 2) {
-        QTest::keyClick(form.get(), Qt::Key_Plus, Qt::ControlModifier);
-        during = picture->size();
-        ++pressed;
-      } else {
-        Child<QPushButton>(form.get(), "StopBtn")->click();
-      }
-    });
-    keys.start(0);
-    Child<QPushButton>(form.get(), "GraphitBtn")->click();
-    keys.stop();
-    QCOMPARE(pressed, 2);
-    QCOMPARE(form->TextHeight(), 20);
-    QCOMPARE(during, QSize(ScaleToTextHeight(361, 20), ScaleToTextHeight(312, 20)));
-    QCOMPARE(picture->LogicalSize(), QSize(361, 313));
-    QCOMPARE(picture->size(), QSize(ScaleToTextHeight(361, 20), ScaleToTextHeight(313, 20)));
-    QCOMPARE(form->Run().ColDrops.size(), size_t{361});
-    qint64 drops = 0;
-    for (const int32_t d : form->Run().ColDrops) drops += d;
-    QVERIFY(drops > 1000);
-    QCOMPARE(drops, qint64{form->Run().NeedleCount});
-    QVERIFY(!Child<QPushButton>(form.get(), "StopBtn")->isVisible());
-  }
-
-  // Twice as large, each picture pixel is shown as two by two: the grid line
-  // at row 20 is the control's rows 40 and 41.
-  void thePictureIsShownScaled() {
-    auto form = StartedWindow(13, 2);
-    QVERIFY(form);
-    auto* picture = Child<TImage>(form.get(), "Image1");
-    QCOMPARE(picture->size(), QSize(722, 626));
-    const QImage canvas = picture->Canvas().Image();
-    QCOMPARE(canvas.pixelColor(0, 20), QColor(Qt::blue));
-    const QImage shown = picture->grab().toImage();
-    QCOMPARE(shown.size(), QSize(722, 626));
-    for (const int y : {38, 39, 40, 41, 42, 43}) {
-      const QColor expected = canvas.pixelColor(0, y / 2);
-      QCOMPARE(shown.pixelColor(0, y), expected);
-      QCOMPARE(shown.pixelColor(1, y), expected);
-    }
-  }
-};
-const bool registeredZoom = Register<ZoomTest>();
 
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::ExportTest)
 #include "export_test.moc"

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "ui/form1.h"
 #include "ui/radio_group.h"
 #include "ui/spin_edit.h"
@@ -110,9 +110,8 @@ class KeyboardTest : public QObject {
   std::unique_ptr<TForm1> form_;
 };
 
-const bool registered = Register<KeyboardTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::KeyboardTest)
 #include "keyboard_test.moc"

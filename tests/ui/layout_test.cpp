@@ -13,7 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "ui/form1.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -326,9 +326,8 @@ class LayoutTest : public QObject {
   std::unique_ptr<TForm1> form_;
 };
 
-const bool registered = Register<LayoutTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::LayoutTest)
 #include "layout_test.moc"

@@ -9,7 +9,7 @@
 #include <QTextBlock>
 #include <optional>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "ui/form1.h"
 #include "ui/label.h"
 #include "ui/radio_group.h"
@@ -128,9 +128,8 @@ class LocaleStartTest : public QObject {
   }
 };
 
-const bool registered = Register<LocaleStartTest>(false);
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::LocaleStartTest)
 #include "locale_test.moc"

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <functional>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "ui/form1.h"
 
 namespace buffon::test {
@@ -67,9 +67,8 @@ class MemoTest : public QObject {
   }
 };
 
-const bool registered = Register<MemoTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::MemoTest)
 #include "memo_test.moc"

@@ -7,9 +7,9 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
-#include <numeric>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/form1.h"
 #include "ui/image.h"
 #include "ui/layout_properties.h"
@@ -18,8 +18,6 @@
 
 namespace buffon::test {
 namespace {
-
-int64_t Sum(const std::vector<int32_t>& v) { return std::accumulate(v.begin(), v.end(), int64_t{0}); }
 
 class PixelDensityStartTest : public QObject {
   Q_OBJECT
@@ -59,9 +57,8 @@ class PixelDensityStartTest : public QObject {
   }
 };
 
-const bool registered = Register<PixelDensityStartTest>(false);
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::PixelDensityStartTest)
 #include "pixel_density_test.moc"

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <numeric>
 
 #include "tests/refusing_threads.h"
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/form1.h"
 #include "ui/radio_group.h"
 
@@ -56,7 +56,7 @@ class RefusedThreadsTest : public QObject {
     QCOMPARE(log->Asked, k);
     QCOMPARE(boxes_, QStringList());
     QCOMPARE(refused.Run.NeedleCount, 1000000);
-    QCOMPARE(std::accumulate(refused.Run.ColDrops.begin(), refused.Run.ColDrops.end(), int64_t{0}), 1000000);
+    QCOMPARE(Sum(refused.Run.ColDrops), 1000000);
     QCOMPARE(refused.Run.Crossings, alone.Run.Crossings);
     QCOMPARE(refused.Run.ColDrops, alone.Run.ColDrops);
     QCOMPARE(refused.Run.ColCrossings, alone.Run.ColCrossings);
@@ -116,9 +116,8 @@ class RefusedThreadsTest : public QObject {
   bool idleAtBox_ = true;
 };
 
-const bool registered = Register<RefusedThreadsTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::RefusedThreadsTest)
 #include "refused_threads_test.moc"

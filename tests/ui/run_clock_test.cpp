@@ -2,7 +2,6 @@
 // start or the end of summer time takes as long as it took, not an hour more
 // or less. The zone is a POSIX TZ rule whose change comes a moment after the
 // drop starts; Windows' C runtime reads no such rule, so this runs on Linux.
-#ifndef _WIN32
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -13,7 +12,7 @@
 #include <string>
 
 #include "sim/clock.h"
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "ui/form1.h"
 #include "ui/label.h"
 #include "ui/radio_group.h"
@@ -100,11 +99,9 @@ class RunClockTest : public QObject {
  private:
   std::optional<std::string> savedZone_;
 };
-// Run when named: its CTest entry is made for Linux alone.
-const bool registered = Register<RunClockTest>(false);
 
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::RunClockTest)
 #include "run_clock_test.moc"
-#endif

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the window's tests of failed saves ($1 is buffon_ui_tests) on folders
+# Runs the window's tests of failed saves ($1 is their program) on folders
 # mounted for them in a mount namespace of their own: a tmpfs of 16 KB that
 # the test fills up, and a folder mounted read-only that holds a writable
 # file. A read-only mount stops root as it stops anyone else, where folder
@@ -47,5 +47,5 @@ if touch "$root/base/folder/probe" 2>/dev/null; then fail "$root/base/folder is 
 
 status=0
 BUFFON_SMALL_DISK="$root/small" BUFFON_READ_ONLY_FOLDER="$root/base/folder" \
-  "$tests" --only SaveFailureTest || status=$?
+  "$tests" || status=$?
 exit "$status"

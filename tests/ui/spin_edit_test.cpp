@@ -12,7 +12,7 @@
 #include <QStyleOptionSpinBox>
 #include <QTest>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 
 namespace buffon::test {
 namespace {
@@ -291,9 +291,8 @@ class SpinEditTest : public QObject {
   QLineEdit* other_ = nullptr;
 };
 
-const bool registered = Register<SpinEditTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::SpinEditTest)
 #include "spin_edit_test.moc"

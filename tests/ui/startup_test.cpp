@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
-#include <numeric>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/form1.h"
 #include "ui/label.h"
 #include "ui/radio_group.h"
@@ -202,7 +202,7 @@ class StartupTest : public QObject {
     QCOMPARE(run.NeedleCount, 1000000);
     QCOMPARE(run.Spacing, 20);
     QCOMPARE(run.NeedleLength, 20);
-    QCOMPARE(std::accumulate(run.ColDrops.begin(), run.ColDrops.end(), int64_t{0}), int64_t{1000000});
+    QCOMPARE(Sum(run.ColDrops), int64_t{1000000});
     QVERIFY(form_->findChild<TLabel*>("Label1")->Caption().contains(" of 1000000 lines crossed gridline\r"));
     QVERIFY(form_->findChild<QWidget*>("StopBtn")->isHidden());
     QVERIFY(ProgramRandom().State != 0);
@@ -297,7 +297,7 @@ class StartupTest : public QObject {
     QVERIFY(!form_->isVisible());  // closed once the drop had ended
     QCOMPARE(form_->Run().NeedleCount, 10000000);
     const auto& drops = form_->Run().ColDrops;
-    QCOMPARE(std::accumulate(drops.begin(), drops.end(), int64_t{0}), int64_t{10000000});
+    QCOMPARE(Sum(drops), int64_t{10000000});
   }
 
  private:
@@ -323,9 +323,8 @@ class StartupTest : public QObject {
   TSpinEdit* needle_ = nullptr;
 };
 
-const bool registered = Register<StartupTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::StartupTest)
 #include "startup_test.moc"

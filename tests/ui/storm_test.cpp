@@ -9,18 +9,16 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <numeric>
 #include <random>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/form1.h"
 #include "ui/radio_group.h"
 #include "ui/spin_edit.h"
 
 namespace buffon::test {
 namespace {
-
-int64_t Sum(const std::vector<int32_t>& v) { return std::accumulate(v.begin(), v.end(), int64_t{0}); }
 
 class StormTest : public QObject {
   Q_OBJECT
@@ -139,9 +137,8 @@ class StormTest : public QObject {
   }
 };
 
-const bool registered = Register<StormTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::StormTest)
 #include "storm_test.moc"

@@ -10,7 +10,7 @@
 #include <QTextLayout>
 #include <cmath>
 
-#include "tests/ui/test_classes.h"
+#include "tests/ui/test_main.h"
 #include "ui/form1.h"
 #include "ui/radio_group.h"
 
@@ -137,9 +137,8 @@ class TableLayoutTest : public QObject {
   QLabel* letters_ = nullptr;
 };
 
-const bool registered = Register<TableLayoutTest>();
-
 }  // namespace
 }  // namespace buffon::test
 
+BUFFON_TEST_MAIN(buffon::test::TableLayoutTest)
 #include "table_layout_test.moc"

@@ -1,0 +1,112 @@
+// What the window's tests share: a started window, its controls by their
+// layout names, its context menus, the tables taken out of it, and a folder
+// where saving fails.
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdint>
+#include <memory>
+#include <numeric>
+#include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "ui/form1.h"
+
+namespace buffon::test {
+
+// How StartedWindow starts its window.
+struct WindowStart {
+  int CountItem = 0;   // the first drop's item of the count: 1,000 needles
+  int TextHeight = 0;  // the screen's text height; 0 measures it
+  double Zoom = 1;
+};
+
+// A window shown and activated, whose first drop is the plotted one from
+// seed 1; none if it was never shown or activated.
+inline std::unique_ptr<TForm1> StartedWindow(const WindowStart& start = {}) {
+  auto form = std::make_unique<TForm1>(nullptr, start.TextHeight);
+  StartOptions options;
+  options.Seed = 1;
+  options.CountItem = start.CountItem;
+  options.Zoom = start.Zoom;
+  form->SetStartOptions(options);
+  form->show();
+  if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
+  if (!QTest::qWaitFor([&] { return form->Activated(); }, 10000)) return nullptr;
+  return form;
+}
+
+// A control of the window by its layout name. A name the layout lacks ends
+// the test program with the name, not with a crash somewhere after.
+template <class T>
+T* Child(const QObject* form, const char* name) {
+  T* control = form->findChild<T*>(QString::fromLatin1(name));
+  if (!control) qFatal("no control %s of that type", name);
+  return control;
+}
+
+// The window's keys reach it while it is the active window, which the
+// offscreen platform leaves to nobody once a dialog or box has closed.
+inline bool Reactivated(QWidget* window) {
+  window->activateWindow();
+  return QTest::qWaitForWindowActive(window);
+}
+
+// The context menu that is open, by its control's name, or none.
+inline QMenu* OpenMenu(const char* control) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* menu = qobject_cast<QMenu*>(w);
+        menu && menu->isVisible() && menu->objectName() == control + QString("Menu"))
+      return menu;
+  return nullptr;
+}
+
+// A menu's action by its text, without its mnemonic and the key shown after a tab.
+inline QAction* ActionOf(QMenu* menu, const QString& text) {
+  for (QAction* action : menu->actions())
+    if (action->text().section('\t', 0, 0).remove('&') == text) return action;
+  return nullptr;
+}
+
+// A right click as the window system delivers it, which opens a context menu.
+inline void RightClick(QWidget* control, QPoint at) {
+  QWidget* window = control->window();
+  QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, control->mapTo(window, at));
+}
+
+// A table copied or saved from the window, as rows of cells.
+inline QList<QStringList> Parsed(const QString& text, const QString& separator, const QString& lineEnd) {
+  QList<QStringList> rows;
+  QStringList lines = text.split(lineEnd);
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  for (const QString& line : lines) rows << line.split(separator);
+  return rows;
+}
+
+// The needles (or crossings) a run's columns add up to.
+inline int64_t Sum(const std::vector<int32_t>& v) { return std::accumulate(v.begin(), v.end(), int64_t{0}); }
+
+// Where saving must fail: a folder nobody may write into, made in temporary
+// if need be; none if it could not be made. root may write into any folder
+// of a disk, but not into /proc; Wine shows it as Z:/proc.
+inline QString UnwritableFolder(const QTemporaryDir& temporary) {
+#ifdef _WIN32
+  (void)temporary;
+  return "Z:/proc";
+#else
+  if (geteuid() == 0) return "/proc";
+  const QString folder = temporary.filePath("read-only");
+  if (!QDir().mkdir(folder) || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner)) return {};
+  return folder;
+#endif
+}
+
+}  // namespace buffon::test
