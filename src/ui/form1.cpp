@@ -107,14 +107,13 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent) {
 
 TForm1::~TForm1() = default;
 
-void TForm1::SetStartOptions(const StartOptions& options) {
-  seed_ = options.Seed;
-  firstDropFast_ = options.Fast;
-  if (options.CountItem) CountGrp->SetItemIndex(*options.CountItem);
+void TForm1::SetFirstRun(const RunSettings& run, bool seedGiven) {
+  seed_ = seedGiven ? std::optional<uint32_t>(run.Seed) : std::nullopt;
+  firstDropFast_ = run.Fast;
+  CountGrp->SetItemIndex(ItemForNeedleCount(run.Count));
   // The spacing first: a needle set within twice it is then left as set.
-  if (options.Spacing) SpacingEdt->SetValue(*options.Spacing);
-  if (options.Length) NeedleEdt->SetValue(*options.Length);
-  SetZoom(options.Zoom);
+  SpacingEdt->SetValue(run.Spacing);
+  NeedleEdt->SetValue(run.Length);
 }
 
 void TForm1::CentreOnScreen() {

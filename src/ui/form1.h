@@ -25,15 +25,6 @@ namespace buffon {
 class TAnnouncer;
 class TImage;
 
-// What the command line sets before the first drop.
-struct StartOptions {
-  std::optional<uint32_t> Seed;  // else the time of day seeds the generator
-  std::optional<int> CountItem;  // the index of the count in the radio group
-  std::optional<int32_t> Spacing, Length;
-  bool Fast = false;  // the first drop is the fast one
-  double Zoom = 1;
-};
-
 class TForm1 : public QWidget, private Ui::Form1, private RunState, private PlottedDropHost {
   Q_OBJECT
  public:
@@ -70,8 +61,9 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   // leaves it is shown in the error box, and the window carries on.
   void RunGuarded(const std::function<void()>& handler);
 
-  // Sets the controls, the generator's seed and the zoom before the first drop.
-  void SetStartOptions(const StartOptions& options);
+  // Sets the controls and the generator's seed for the first drop: the run's
+  // seed when one was given, else the time of day at the first activation.
+  void SetFirstRun(const RunSettings& run, bool seedGiven);
   // What the last run was started with.
   const RunSettings& LastRunSettings() const { return runSettings_; }
   // The result, its run time, interval, settings and seed, as "Copy result" copies it.

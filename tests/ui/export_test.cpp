@@ -34,11 +34,11 @@ namespace {
 // A started window whose first drop is 1,000 plotted needles from seed 1.
 std::unique_ptr<TForm1> StartedWindow(int textHeight = 0, double zoom = 1) {
   auto form = std::make_unique<TForm1>(nullptr, textHeight);
-  StartOptions options;
-  options.Seed = 1;
-  options.CountItem = 0;
-  options.Zoom = zoom;
-  form->SetStartOptions(options);
+  RunSettings run;
+  run.Seed = 1;
+  run.Count = NeedleCountForItem(0);
+  form->SetFirstRun(run, true);
+  form->SetZoom(zoom);
   form->show();
   if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
   if (!QTest::qWaitFor([&] { return form->Activated(); }, 10000)) return nullptr;

@@ -31,10 +31,10 @@ namespace {
 // unless another item of the count is given.
 std::unique_ptr<TForm1> StartedWindow(int countItem = 0) {
   auto form = std::make_unique<TForm1>();
-  StartOptions options;
-  options.Seed = 1;
-  options.CountItem = countItem;
-  form->SetStartOptions(options);
+  RunSettings run;
+  run.Seed = 1;
+  run.Count = NeedleCountForItem(countItem);
+  form->SetFirstRun(run, true);
   form->show();
   if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
   if (!QTest::qWaitFor([&] { return form->Activated(); }, 10000)) return nullptr;
