@@ -26,7 +26,7 @@
 #include <QMessageBox>
 #include <QUrlQuery>
 
-#include "ui/announcer.h"
+#include "ui/page_bridge.h"
 #endif
 
 buffon::TForm1* Form1 = nullptr;

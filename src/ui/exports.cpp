@@ -23,6 +23,7 @@
 #include "report/uncertainty.h"
 #include "ui/application.h"
 #include "ui/form1.h"
+#include "ui/page_bridge.h"
 
 namespace buffon {
 
@@ -188,13 +189,9 @@ void TForm1::SavePicture(TImage* picture) {
   QImageWriter writer(&buffer, "PNG");
   if (!writer.write(picture->Canvas().Image()))
     throw std::runtime_error("The picture could not be made as PNG: " + writer.errorString().toStdString());
-#ifdef __EMSCRIPTEN__
-  // A page has no folders of its own to save into: the browser downloads it.
-  QFileDialog::saveFileContent(png, name);
-#else
+  if (DownloadInstead(png, name)) return;
   const QString path = ChooseSavePath(QStringLiteral("Save picture as"), name, QStringLiteral("PNG image (*.png)"));
   if (!path.isEmpty()) SaveFile(path, png);
-#endif
 }
 
 RunSettings TForm1::ExportedRunSettings() const {
@@ -223,13 +220,10 @@ void TForm1::CopyTable() {
 void TForm1::SaveTable() {
   if (ColDrops.empty()) return;
   const QByteArray csv = QByteArray::fromStdString(TableOfRun(SeparatorsFrom(U".", U","), ',', "\r\n"));
-#ifdef __EMSCRIPTEN__
-  QFileDialog::saveFileContent(csv, QStringLiteral("distribution.csv"));
-#else
+  if (DownloadInstead(csv, QStringLiteral("distribution.csv"))) return;
   const QString path = ChooseSavePath(QStringLiteral("Save table as"), QStringLiteral("distribution.csv"),
                                       QStringLiteral("CSV (*.csv)"));
   if (!path.isEmpty()) SaveFile(path, csv);
-#endif
 }
 
 // Everything in it comes from one count of needles: the run's, or during a

@@ -16,10 +16,6 @@
 #include <cstdint>
 #include <utility>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include "report/checked_math.h"
 #include "report/error_text.h"
 #include "report/summary.h"
@@ -29,6 +25,7 @@
 #include "ui/announcer.h"
 #include "ui/application.h"
 #include "ui/layout_properties.h"
+#include "ui/page_bridge.h"
 #include "ui/table_fonts.h"
 
 namespace buffon {
@@ -40,7 +37,6 @@ namespace {
 // which an activation would have come.
 constexpr int kActivationFallbackMs = 150;
 
-#ifndef __EMSCRIPTEN__
 // The outer size the window is centred by.
 constexpr int kOuterWidth = 800, kOuterHeight = 600;
 
@@ -51,7 +47,6 @@ int CentredStart(int first, int last, int outer) {
   const int64_t free = int64_t{last} - first + 1 - outer;
   return static_cast<int>(std::clamp<int64_t>(first + std::max<int64_t>(0, free / 2), INT_MIN, INT_MAX));
 }
-#endif
 
 // The spin edits keep their values within 5..50 when the focus leaves them;
 // a drop started while a typed value is still outside takes the nearest bound.
@@ -117,17 +112,15 @@ void TForm1::SetFirstRun(const RunSettings& run, bool seedGiven) {
 }
 
 void TForm1::CentreOnScreen() {
-#ifdef __EMSCRIPTEN__
   // In a browser the window is the page's: at its top-left.
-  move(0, 0);
-#else
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+  if (WindowIsThePage()) {
+    move(0, 0);
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect s = screen->geometry();
     const int outerWidth = ScaleToTextHeight(kOuterWidth, textHeight_);
     const int outerHeight = ScaleToTextHeight(kOuterHeight, textHeight_);
     move(CentredStart(s.left(), s.right(), outerWidth), CentredStart(s.top(), s.bottom(), outerHeight));
   }
-#endif
 }
 
 void TForm1::ScaleTo(int textHeight) {
@@ -196,13 +189,7 @@ void TForm1::RunGuarded(const std::function<void()>& handler) {
   } catch (const std::exception& e) {
     QMessageBox* box = PlainTextBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
                                     QString::fromLatin1(ErrorBoxText(e.what())), this);
-#ifdef __EMSCRIPTEN__
-    // A browser page cannot wait in a box: it is shown, and the page goes on.
-    OpenBox(box);
-#else
-    box->exec();
-    delete box;
-#endif
+    ShowBoxAndWait(box);
   }
 }
 
@@ -493,19 +480,8 @@ void TForm1::DrawNeedle(const NeedleLine& line) {
   Image1->MarkDrawn();
 }
 
-// In a browser the page is painted, and its input read, only while the
-// program has returned to the browser: it gets a turn at most every 16 ms
-// (a frame), so that the needles are seen one by one and STOP can be pressed.
-void TForm1::GiveBrowserATurn() {
-#ifdef __EMSCRIPTEN__
-  if (browserTurn_.isValid() && browserTurn_.elapsed() < 16) return;
-  emscripten_sleep(0);
-  browserTurn_.start();
-#endif
-}
-
 bool TForm1::YieldAndCheckStop() {
-  GiveBrowserATurn();
+  browserTurns_.Give();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   return Tag != 0;
 }
@@ -517,7 +493,7 @@ void TForm1::ShowSummary(int32_t n) {
   // text, the previous run time, and what was drawn on the image since.
   Label1->repaint();
   TimeLbl->SetCaption(RunTimeText(RunSeconds(*this), settings_));
-  GiveBrowserATurn();
+  browserTurns_.Give();
 }
 
 }  // namespace buffon

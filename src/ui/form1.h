@@ -2,7 +2,6 @@
 // and the handlers of its events.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
 #include <QUrl>
@@ -16,6 +15,7 @@
 #include "sim/plotted_drop.h"
 #include "sim/run_state.h"
 #include "ui/layout_properties.h"
+#include "ui/page_bridge.h"
 #include "ui_form1.h"
 
 class QAction;
@@ -115,7 +115,6 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void ShowSummary(int32_t n) override;
   void DrawNeedle(const NeedleLine& line) override;
   bool YieldAndCheckStop() override;
-  void GiveBrowserATurn();
 
   void ScaleTo(int textHeight);
   void CentreOnScreen();
@@ -163,7 +162,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   QAction* copyResult_ = nullptr;
   QPointer<QMenu> pictureMenu_;    // a picture's menu, until it is deleted
   TImage* menuPicture_ = nullptr;  // that menu's picture
-  QElapsedTimer browserTurn_;      // since the browser's last turn, in a browser
+  BrowserTurns browserTurns_;
 };
 
 }  // namespace buffon
