@@ -1,6 +1,7 @@
 // Saving a picture or the table through the real file dialog, and the boxes
 // of saves that fail: a file is never replaced unasked, and a failure says
 // what the system gives as its cause, with names shown as they are written.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
