@@ -2,13 +2,11 @@
 
 #include <QStringList>
 
-#include "ui/accessible.h"
 #include "ui/page_bridge.h"
 
 namespace buffon {
 
 TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
-  InstallAccessibleControls();
   setObjectName(QStringLiteral("Announcer"));
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_TransparentForMouseEvents);

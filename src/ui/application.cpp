@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QIcon>
 
+#include "ui/accessible.h"
+
 // The icon's pictures and the window's font are built into this library;
 // referring to them here keeps the linker from leaving them out.
 static void InitResources() {
@@ -34,6 +36,7 @@ QString WindowFontFamily() {
 
 void SetUpApplication() {
   InitResources();
+  InstallAccessibleControls();
   QApplication::setApplicationName(QStringLiteral("buffon"));
   // The desktop entry the running window belongs to, and the icon it shows.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.buffon.Buffon"));

@@ -1,6 +1,7 @@
 // What the application object gets before the window is built: its name,
-// shown as the error box's caption, its icon, and the built-in font that
-// stands in for the one the layout was drawn with. And the program's boxes.
+// shown as the error box's caption, its icon, the built-in font that stands
+// in for the one the layout was drawn with, and the accessible interfaces of
+// the program's own controls. And the program's boxes.
 #pragma once
 
 #include <QMessageBox>

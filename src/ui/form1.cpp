@@ -87,14 +87,6 @@ void TForm1::SetFirstRun(const RunSettings& run, bool seedGiven) {
   ui_->NeedleEdt->SetValue(run.Length);
 }
 
-void TForm1::SetZoom(double factor) { scale_->SetZoom(factor); }
-
-void TForm1::StepZoom(int direction) { scale_->StepZoom(direction); }
-
-double TForm1::Zoom() const { return scale_->Zoom(); }
-
-int TForm1::TextHeight() const { return scale_->TextHeight(); }
-
 // A screen reader reads the tabs' captions without their blanks.
 void TForm1::SetUpAccessibility() {
   for (int i = 0; i < ui_->PageControl1->count(); ++i)
@@ -224,19 +216,6 @@ void TForm1::StaticText1Click(QObject*) {
   if (openUrl_) openUrl_(homePage_);
 }
 
-void TForm1::ResetRun() {
-  TCanvas& canvas = ui_->Image1->Canvas();
-  canvas.SetBrushColor(Qt::white);
-  canvas.FillRect(0, 0, ui_->Image1->LogicalWidth(), ui_->Image1->LogicalHeight());
-  ui_->Image1->MarkDrawn();
-  ResetRunState(run_, ui_->CountGrp->ItemIndex(), ui_->Image1->LogicalWidth());
-  ui_->Image2->SetLogicalSize({ui_->Image1->LogicalWidth(), ui_->Image2->LogicalHeight()});
-  ui_->StopBtn->setVisible(true);
-  Tag = 0;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  StartRunClocks(run_);
-}
-
 // A drop button pressed with the keyboard while a plotted drop yields would
 // start a second drop inside the first, on the same run state: that press is
 // ignored. Otherwise the drop is marked running until it returns, and
@@ -331,119 +310,6 @@ void TForm1::PageControl1Change(QObject*) {
   } else {
     DrawColumnDistribution();
   }
-}
-
-void TForm1::DrawBinnedDistribution() { DrawDistribution(ChartVariant::Binned); }
-
-void TForm1::DrawColumnDistribution() { DrawDistribution(ChartVariant::Column); }
-
-// Draws what the page's arithmetic gives, with the rows and closing lines in
-// the table. An error in the closing lines leaves what came before it and
-// then leaves the handler.
-void TForm1::DrawDistribution(ChartVariant variant) {
-  for (TLabel* label : {ui_->Label4, ui_->Label5, ui_->Label6}) label->setVisible(true);
-  TImage* chart = ui_->Image2;
-  const int width = chart->LogicalWidth(), height = chart->LogicalHeight();
-  const Distribution page =
-      BuildDistribution(CountedRun(), variant, width, height, ui_->Image1->LogicalWidth(), settings_);
-  const QStringList lines = PaintDistribution(chart->Canvas(), page, palette().color(QPalette::Base), width, height);
-  // The table emptied and its lines appended, in one go.
-  ui_->Memo3->setPlainText(lines.join(QChar('\n')));
-  ShowInPage("table", ui_->Memo3->toPlainText());
-  chart->MarkDrawn();
-  chart->setAccessibleDescription(QString::fromUtf8(ChartDescription(page, settings_)));
-  if (page.Error) throw FloatError(*page.Error);
-}
-
-void TForm1::DrawNeedle(const NeedleLine& line) {
-  TCanvas& canvas = ui_->Image1->Canvas();
-  canvas.MoveTo(line.X1, line.Y1);
-  // Both ends drawn: a needle's last row may be the grid line it crosses.
-  canvas.LineToEnd(line.X2, line.Y2);
-  ui_->Image1->MarkDrawn();
-}
-
-bool TForm1::YieldAndCheckStop() {
-  browserTurns_.Give();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  return Tag != 0;
-}
-
-void TForm1::ShowSummary(int32_t n) {
-  if (n == 0) return;
-  if (const auto text = ResultText(run_, n, settings_)) ui_->Label1->SetCaption(*text);
-  // Repainting now carries out every repaint pending in the window: the new
-  // text, the previous run time, and what was drawn on the image since.
-  ui_->Label1->repaint();
-  ui_->TimeLbl->SetCaption(RunTimeText(RunSeconds(run_), settings_));
-  browserTurns_.Give();
-}
-
-// The keys act on the picture of the page shown; a menu's on its own picture.
-TImage* TForm1::ActedOnPicture() const {
-  if (TImage* picture = actions_->MenuPicture()) return picture;
-  return ui_->PageControl1->currentWidget() == ui_->TabSheet2 ? ui_->Image2 : ui_->Image1;
-}
-
-void TForm1::SetUpActions() {
-  actions_ = std::make_unique<TWindowActions>(
-      TWindowActions::Controls{this, {ui_->Image1, ui_->Image2}, ui_->Label1, ui_->Memo3, ui_->StaticText1});
-  actions_->SetRunTaken([this] { return !run_.ColDrops.empty(); });
-  actions_->On(WindowAction::Stop, [this] {
-    if (ui_->StopBtn->isVisible()) ui_->StopBtn->click();
-  });
-  actions_->On(WindowAction::ZoomIn, [this] { StepZoom(+1); });
-  actions_->On(WindowAction::ZoomOut, [this] { StepZoom(-1); });
-  actions_->On(WindowAction::ZoomReset, [this] { SetZoom(1); });
-  const auto guarded = [this](void (TForm1::*exportRun)()) {
-    return [this, exportRun] { RunGuarded([this, exportRun] { (this->*exportRun)(); }); };
-  };
-  actions_->On(WindowAction::CopyPicture, guarded(&TForm1::CopyPicture));
-  actions_->On(WindowAction::SavePicture, guarded(&TForm1::SavePicture));
-  actions_->On(WindowAction::CopyTable, guarded(&TForm1::CopyTable));
-  actions_->On(WindowAction::SaveTable, guarded(&TForm1::SaveTable));
-  actions_->On(WindowAction::CopyResult, guarded(&TForm1::CopyResult));
-}
-
-void TForm1::CopyPicture() {
-  if (TImage* picture = ActedOnPicture(); picture->HasCanvas()) TExporter::CopyImage(picture->Canvas().Image());
-}
-
-void TForm1::SavePicture() {
-  TImage* picture = ActedOnPicture();
-  if (!picture->HasCanvas()) return;
-  const QString name = picture == ui_->Image2 ? QStringLiteral("distribution.png") : QStringLiteral("needles.png");
-  exporter_.SaveImage(picture->Canvas().Image(), name);
-}
-
-RunSettings TForm1::ExportedRunSettings() const {
-  RunSettings run = runSettings_;
-  run.InProgress = dropRunning_;
-  return run;
-}
-
-std::string TForm1::TableOfRun(const FormatSettings& settings, char separator, const char* lineEnd) const {
-  const ChartSize chart{ui_->Image2->LogicalWidth(), ui_->Image2->LogicalHeight(), ui_->Image1->LogicalWidth()};
-  return buffon::TableOfRun(CountedRun(), ExportedRunSettings(), chart, settings, separator, lineEnd);
-}
-
-void TForm1::CopyTable() {
-  if (!run_.ColDrops.empty()) TExporter::CopyText(QString::fromUtf8(TableOfRun(settings_, '\t', "\n")));
-}
-
-void TForm1::SaveTable() {
-  if (run_.ColDrops.empty()) return;
-  const QByteArray csv = QByteArray::fromStdString(TableOfRun(SeparatorsFrom(U".", U","), ',', "\r\n"));
-  exporter_.SaveBytes(csv, QStringLiteral("Save table as"), QStringLiteral("distribution.csv"),
-                      QStringLiteral("CSV (*.csv)"));
-}
-
-QString TForm1::ResultReport() const {
-  return buffon::ResultReport(CountedRun(), ExportedRunSettings(), ui_->TimeLbl->Caption(), settings_);
-}
-
-void TForm1::CopyResult() {
-  if (!run_.ColDrops.empty()) TExporter::CopyText(ResultReport());
 }
 
 }  // namespace buffon
