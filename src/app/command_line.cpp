@@ -7,6 +7,8 @@
 #include <optional>
 #include <tuple>
 
+#include "sim/run_state.h"
+
 namespace buffon {
 
 namespace {
@@ -139,7 +141,8 @@ CommandLine ReadCommandLine(const QStringList& args) {
     const auto n = WholeNumber(parser.value(seed), 0, std::numeric_limits<uint32_t>::max());
     if (!n)
       return Failure(QStringLiteral("--seed '%1' is not a whole number from 0 to 4294967295.").arg(parser.value(seed)));
-    line.Start.Seed = static_cast<uint32_t>(*n);
+    line.Start.Run.Seed = static_cast<uint32_t>(*n);
+    line.Start.SeedGiven = true;
   }
   if (parser.isSet(count)) {
     const auto n = WholeNumber(parser.value(count), 1000, 100000000);
@@ -147,11 +150,11 @@ CommandLine ReadCommandLine(const QStringList& args) {
     if (!n || NeedleCountForItem(item) != *n)
       return Failure(QStringLiteral("--count '%1' is not one of 1000, 10000, 100000, 1000000, 10000000 and 100000000.")
                          .arg(parser.value(count)));
-    line.Start.CountItem = item;
-    line.Run.Count = NeedleCountForItem(item);
+    line.Start.Run.Count = NeedleCountForItem(item);
   }
+  RunSettings& run = line.Start.Run;
   for (const auto& [option, name, target] :
-       {std::tuple{&spacing, "--spacing", &line.Start.Spacing}, std::tuple{&length, "--length", &line.Start.Length}}) {
+       {std::tuple{&spacing, "--spacing", &run.Spacing}, std::tuple{&length, "--length", &run.Length}}) {
     if (!parser.isSet(*option)) continue;
     const auto n = WholeNumber(parser.value(*option), 5, 50);
     if (!n)
@@ -159,20 +162,17 @@ CommandLine ReadCommandLine(const QStringList& args) {
                          .arg(QLatin1String(name), parser.value(*option)));
     *target = static_cast<int32_t>(*n);
   }
-  line.Run.Spacing = line.Start.Spacing.value_or(kStartSettings.Spacing);
-  line.Run.Length = line.Start.Length.value_or(kStartSettings.Length);
-  if (line.Run.Length > 2 * line.Run.Spacing)
+  if (run.Length > 2 * run.Spacing)
     return Failure(QStringLiteral("a needle length of %1 is more than twice the spacing of %2: the length may be at "
                                   "most twice the spacing (both are 20 unless --spacing and --length say otherwise).")
-                       .arg(line.Run.Length)
-                       .arg(line.Run.Spacing));
+                       .arg(run.Length)
+                       .arg(run.Spacing));
   if (parser.isSet(scale)) {
     const auto f = DecimalNumber(parser.value(scale), 0.5, 4);
     if (!f) return Failure(QStringLiteral("--scale '%1' is not a number from 0.5 to 4.").arg(parser.value(scale)));
     line.Start.Zoom = *f;
   }
-  line.Start.Fast = line.Run.Fast = parser.isSet(fast);
-  line.Run.Seed = line.Start.Seed.value_or(0);
+  run.Fast = parser.isSet(fast);
   line.What = parser.isSet(print) ? CommandLine::Action::Print : CommandLine::Action::Window;
   return line;
 }

@@ -4,17 +4,15 @@
 #include <QString>
 #include <QStringList>
 
-#include "report/run_report.h"
-#include "ui/form1.h"
+#include "app/start_settings.h"
 
 namespace buffon {
 
 struct CommandLine {
   enum class Action { Window, Print, Help, Version, Error };
   Action What = Action::Window;
-  StartOptions Start;
-  RunSettings Run;  // the first drop's settings, for --print
-  QString Text;     // the help, the version, or the one line of the error
+  StartSettings Start;  // the first run's, in the window or printed
+  QString Text;         // the help, the version, or the one line of the error
 };
 
 // args as main gets them, the program's name first. Qt's own options

@@ -14,7 +14,6 @@
 #include "app/scale_factors.h"
 #include "report/format.h"
 #include "report/run_report.h"
-#include "sim/random.h"
 #include "ui/application.h"
 #include "ui/form1.h"
 
@@ -27,7 +26,7 @@
 #include <QMessageBox>
 #include <QUrlQuery>
 
-#include "ui/announcer.h"
+#include "ui/page_bridge.h"
 #endif
 
 buffon::TForm1* Form1 = nullptr;
@@ -106,12 +105,10 @@ int AnswerWithoutWindow(const buffon::CommandLine& line) {
     default:
       break;
   }
-  buffon::RunSettings run = line.Run;
-  run.Seed = line.Start.Seed ? *line.Start.Seed : buffon::TimeOfDaySeed();
   const QLocale locale;
   const buffon::FormatSettings settings =
       buffon::SeparatorsFrom(locale.decimalPoint().toStdU32String(), locale.groupSeparator().toStdU32String());
-  return WriteAnswer(buffon::PrintedRun(run, settings));
+  return WriteAnswer(buffon::PrintedRun(buffon::SeededRun(line.Start), settings));
 }
 #endif
 
@@ -163,7 +160,8 @@ int main(int argc, char** argv) {
   buffon::TForm1 window;
   Form1 = &window;
   window.SetHomePage(QUrl(QString::fromUtf8(buffon::kHomePage)));
-  window.SetStartOptions(line.Start);
+  window.SetFirstRun(line.Start.Run, line.Start.SeedGiven);
+  window.SetZoom(line.Start.Zoom);
 #ifdef __EMSCRIPTEN__
   // The page is the window's frame.
   window.setWindowFlag(Qt::FramelessWindowHint);

@@ -5,8 +5,8 @@
 
 namespace buffon {
 
-// Has Qt's accessibility ask here for the interfaces of these controls. Each
-// of them calls it when made, before anything can ask; later calls do nothing.
+// Has Qt's accessibility ask here for the interfaces of these controls.
+// SetUpApplication calls it, before any control is made; later calls do nothing.
 void InstallAccessibleControls();
 
 }  // namespace buffon

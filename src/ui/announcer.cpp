@@ -1,17 +1,12 @@
 #include "ui/announcer.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/val.h>
-#endif
-
 #include <QStringList>
 
-#include "ui/accessible.h"
+#include "ui/page_bridge.h"
 
 namespace buffon {
 
 TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
-  InstallAccessibleControls();
   setObjectName(QStringLiteral("Announcer"));
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -26,18 +21,8 @@ void TAnnouncer::Announce(const QString& text) {
   // hides the last one and shows itself.
   hide();
   show();
+  // Qt for WebAssembly reaches no screen reader; the page's live region does.
   ShowInPage("result", text);
-}
-
-// Qt for WebAssembly reaches no screen reader; the page's live region does.
-void ShowInPage(const char* id, const QString& text) {
-#ifdef __EMSCRIPTEN__
-  emscripten::val element = emscripten::val::global("document").call<emscripten::val>("getElementById", std::string(id));
-  if (!element.isNull() && !element.isUndefined()) element.set("textContent", text.toStdString());
-#else
-  (void)id;
-  (void)text;
-#endif
 }
 
 QString Sentences(const QString& lines) {

@@ -20,10 +20,6 @@ class TAnnouncer : public QWidget {
   QString text_;
 };
 
-// In a browser, sets the text of the page's element with this id (the
-// result's live region, the table's text); elsewhere does nothing.
-void ShowInPage(const char* id, const QString& text);
-
 // Lines of a caption as spoken sentences: blanks run together, and a full
 // stop after a line that ends in a letter or a digit.
 QString Sentences(const QString& lines);

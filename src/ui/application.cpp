@@ -4,7 +4,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QWindow>
+
+#include "ui/accessible.h"
 
 // The icon's pictures and the window's font are built into this library;
 // referring to them here keeps the linker from leaving them out.
@@ -35,6 +36,7 @@ QString WindowFontFamily() {
 
 void SetUpApplication() {
   InitResources();
+  InstallAccessibleControls();
   QApplication::setApplicationName(QStringLiteral("buffon"));
   // The desktop entry the running window belongs to, and the icon it shows.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.buffon.Buffon"));
@@ -52,26 +54,6 @@ QMessageBox* PlainTextBox(QMessageBox::Icon icon, const QString& caption, const 
   box->setTextFormat(Qt::PlainText);
   box->setText(text);
   return box;
-}
-
-void OpenBox(QMessageBox* box) {
-  box->setAttribute(Qt::WA_DeleteOnClose);
-#ifdef __EMSCRIPTEN__
-  // Qt 6.4 in a browser takes a window-modal box's parent for the box's
-  // blocker, and raising the parent then raises the parent again without
-  // end: the page dies the moment the window is activated or clicked. An
-  // application-modal box blocks the same window without that loop.
-  box->setWindowModality(Qt::ApplicationModal);
-  box->show();
-  // There the window behind still takes the keyboard when it is activated
-  // or clicked, and the keys would go nowhere: the box takes it back.
-  box->activateWindow();
-  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, box, [box](QWindow* focused) {
-    if (box->isVisible() && focused != box->windowHandle()) box->activateWindow();
-  });
-#else
-  box->open();
-#endif
 }
 
 }  // namespace buffon

@@ -1,7 +1,7 @@
 // What the application object gets before the window is built: its name,
-// shown as the error box's caption, its icon, and the built-in font that
-// stands in for the one the layout was drawn with. And the way the program
-// shows a box that is not waited for.
+// shown as the error box's caption, its icon, the built-in font that stands
+// in for the one the layout was drawn with, and the accessible interfaces of
+// the program's own controls. And the program's boxes.
 #pragma once
 
 #include <QMessageBox>
@@ -14,9 +14,5 @@ void SetUpApplication();
 // markup: its texts carry names from outside the program (a file's, a
 // setting's) that may look like tags.
 QMessageBox* PlainTextBox(QMessageBox::Icon icon, const QString& caption, const QString& text, QWidget* parent);
-
-// Shows the box and returns at once; the box keeps input from the window
-// behind it until it is closed, and is deleted then.
-void OpenBox(QMessageBox* box);
 
 }  // namespace buffon

@@ -2,12 +2,10 @@
 // and the handlers of its events.
 #pragma once
 
-#include <QElapsedTimer>
-#include <QMenu>
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "report/distribution.h"
@@ -15,26 +13,21 @@
 #include "report/run_report.h"
 #include "sim/plotted_drop.h"
 #include "sim/run_state.h"
-#include "ui/layout_properties.h"
-#include "ui_form1.h"
+#include "ui/exporter.h"
+#include "ui/page_bridge.h"
 
-class QAction;
+namespace Ui {
+class Form1;
+}
 
 namespace buffon {
 
-class TAnnouncer;
 class TImage;
+class TRunDescription;
+class TWindowActions;
+class TWindowScale;
 
-// What the command line sets before the first drop.
-struct StartOptions {
-  std::optional<uint32_t> Seed;  // else the time of day seeds the generator
-  std::optional<int> CountItem;  // the index of the count in the radio group
-  std::optional<int32_t> Spacing, Length;
-  bool Fast = false;  // the first drop is the fast one
-  double Zoom = 1;
-};
-
-class TForm1 : public QWidget, private Ui::Form1, private RunState, private PlottedDropHost {
+class TForm1 : public QWidget, private PlottedDropHost {
   Q_OBJECT
  public:
   // textHeight: the window font's text height on the screen, which scales
@@ -70,8 +63,9 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   // leaves it is shown in the error box, and the window carries on.
   void RunGuarded(const std::function<void()>& handler);
 
-  // Sets the controls, the generator's seed and the zoom before the first drop.
-  void SetStartOptions(const StartOptions& options);
+  // Sets the controls and the generator's seed for the first drop: the run's
+  // seed when one was given, else the time of day at the first activation.
+  void SetFirstRun(const RunSettings& run, bool seedGiven);
   // What the last run was started with.
   const RunSettings& LastRunSettings() const { return runSettings_; }
   // The result, its run time, interval, settings and seed, as "Copy result" copies it.
@@ -79,22 +73,20 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   // What chooses a file to save to: Qt's file dialog unless told otherwise.
   // Given the caption, the suggested name and the filter; the whole name of
   // the file, suffix and all, or empty to cancel.
-  void SetSavePathChooser(std::function<QString(const QString&, const QString&, const QString&)> chooser) {
-    chooseSavePath_ = std::move(chooser);
-  }
+  void SetSavePathChooser(TExporter::SavePathChooser chooser) { exporter_.SetSavePathChooser(std::move(chooser)); }
 
   // Zoom: the layout scaled to factor times the screen's own text height,
   // within the text heights the layout allows; the keys step through
   // 0.5, 0.75, 1, 1.25, 1.5, 2, 2.5, 3 and 4.
   void SetZoom(double factor);
   void StepZoom(int direction);
-  double Zoom() const { return zoom_; }
-  int TextHeight() const { return textHeight_; }
+  double Zoom() const;
+  int TextHeight() const;
 
-  const RunState& Run() const { return *this; }
+  const RunState& Run() const { return run_; }
   // The run as far as it has been counted: during a plotted drop's yields,
   // the needles dropped so far, with their own count; otherwise the run.
-  RunState CountedRun() const { return dropRunning_ ? CountedSoFar(*this) : RunState(*this); }
+  RunState CountedRun() const { return dropRunning_ ? CountedSoFar(run_) : run_; }
   // The last run's settings as what is taken out of the window names them:
   // marked in progress while a drop runs.
   RunSettings ExportedRunSettings() const;
@@ -123,36 +115,29 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   void ShowSummary(int32_t n) override;
   void DrawNeedle(const NeedleLine& line) override;
   bool YieldAndCheckStop() override;
-  void GiveBrowserATurn();
 
-  void ScaleTo(int textHeight);
-  void CentreOnScreen();
   void SetUpAccessibility();
-  void SetUpExports();
-  TImage* MenuPicture() const;
-  void ShowContextMenu(QWidget* control, QPoint at);
-  void UpdateExportActions();
-  void CopyPicture(TImage* picture);
-  void SavePicture(TImage* picture);
+  void SetUpActions();
+  TImage* ActedOnPicture() const;
+  void CopyPicture();
+  void SavePicture();
   void CopyTable();
   void SaveTable();
   void CopyResult();
   std::string TableOfRun(const FormatSettings& settings, char separator, const char* lineEnd) const;
-  QString ChooseSavePath(const QString& caption, const QString& suggested, const QString& filter);
-  bool SaveFile(const QString& path, const QByteArray& bytes);
   void SetTabOrder();
   void ReadFormatSettings();
   void FirstActivation();
   template <class Sender, class Signal>
   void Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*));
 
+  std::unique_ptr<Ui::Form1> ui_;
+  RunState run_;
   FormatSettings settings_;
-  DesignLayout design_;
-  int screenTextHeight_ = kDesignTextHeight;
-  int textHeight_ = kDesignTextHeight;
-  double zoom_ = 1;
-  TAnnouncer* announcer_ = nullptr;  // what a screen reader says at the end of a drop
-  QString resultDescription_;        // the result's accessible description before any uncertainty
+  std::unique_ptr<TWindowScale> scale_;
+  std::unique_ptr<TRunDescription> description_;
+  std::unique_ptr<TWindowActions> actions_;
+  TExporter exporter_{this};
   QUrl homePage_;
   std::function<bool(const QUrl&)> openUrl_;
   unsigned countingThreads_ = 0;
@@ -163,15 +148,7 @@ class TForm1 : public QWidget, private Ui::Form1, private RunState, private Plot
   std::optional<uint32_t> seed_;
   bool firstDropFast_ = false;
   RunSettings runSettings_;
-  std::function<QString(const QString&, const QString&, const QString&)> chooseSavePath_;
-  QAction* copyPicture_ = nullptr;
-  QAction* savePicture_ = nullptr;
-  QAction* copyTable_ = nullptr;
-  QAction* saveTable_ = nullptr;
-  QAction* copyResult_ = nullptr;
-  QPointer<QMenu> pictureMenu_;    // a picture's menu, until it is deleted
-  TImage* menuPicture_ = nullptr;  // that menu's picture
-  QElapsedTimer browserTurn_;      // since the browser's last turn, in a browser
+  BrowserTurns browserTurns_;
 };
 
 }  // namespace buffon

@@ -4,15 +4,11 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui/accessible.h"
 #include "ui/layout_properties.h"
 
 namespace buffon {
 
-TImage::TImage(QWidget* parent) : QWidget(parent), textHeight_(kDesignTextHeight) {
-  InstallAccessibleControls();
-  setFocusPolicy(Qt::NoFocus);
-}
+TImage::TImage(QWidget* parent) : QWidget(parent), textHeight_(kDesignTextHeight) { setFocusPolicy(Qt::NoFocus); }
 
 TImage::~TImage() = default;
 

@@ -3,12 +3,9 @@
 #include <QTextLayout>
 #include <memory>
 
-#include "ui/accessible.h"
-
 namespace buffon {
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
-  InstallAccessibleControls();
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

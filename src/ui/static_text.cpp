@@ -3,12 +3,9 @@
 #include <QMouseEvent>
 #include <QShortcut>
 
-#include "ui/accessible.h"
-
 namespace buffon {
 
 TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
-  InstallAccessibleControls();
   setTextFormat(Qt::PlainText);
   setFocusPolicy(Qt::NoFocus);
   setCursor(Qt::PointingHandCursor);

@@ -1,9 +1,7 @@
 #include "ui/tab_sheet.h"
 
-#include "ui/accessible.h"
-
 namespace buffon {
 
-TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent) { InstallAccessibleControls(); }
+TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent) {}
 
 }  // namespace buffon

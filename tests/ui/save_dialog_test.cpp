@@ -1,6 +1,7 @@
 // Saving a picture or the table through the real file dialog: a file is
 // never replaced unasked, and a failure's box shows names as they are
 // written.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>

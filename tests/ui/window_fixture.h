@@ -18,6 +18,8 @@
 #include <unistd.h>
 #endif
 
+#include "report/run_report.h"
+#include "sim/run_state.h"
 #include "ui/form1.h"
 
 namespace buffon::test {
@@ -33,11 +35,11 @@ struct WindowStart {
 // seed 1; none if it was never shown or activated.
 inline std::unique_ptr<TForm1> StartedWindow(const WindowStart& start = {}) {
   auto form = std::make_unique<TForm1>(nullptr, start.TextHeight);
-  StartOptions options;
-  options.Seed = 1;
-  options.CountItem = start.CountItem;
-  options.Zoom = start.Zoom;
-  form->SetStartOptions(options);
+  RunSettings run;
+  run.Seed = 1;
+  run.Count = NeedleCountForItem(start.CountItem);
+  form->SetFirstRun(run, true);
+  form->SetZoom(start.Zoom);
   form->show();
   if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
   if (!QTest::qWaitFor([&] { return form->Activated(); }, 10000)) return nullptr;

@@ -1,0 +1,48 @@
+// What the window does differently when it is a browser page rather than a
+// desktop window: the browser's turns during a drop, downloads instead of a
+// file dialog, the page's own text for screen readers, and boxes that a
+// page cannot wait in. src/CMakeLists.txt builds one of its two
+// implementations: page_bridge_browser.cpp or page_bridge_desktop.cpp.
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+
+class QMessageBox;
+
+namespace buffon {
+
+// In a browser the page is painted, and its input read, only while the
+// program has returned to the browser: Give returns to it at most once a
+// frame (16 ms), so that the needles are seen one by one and STOP can be
+// pressed. On a desktop it does nothing.
+class BrowserTurns {
+ public:
+  void Give();
+
+ private:
+  QElapsedTimer sinceLast_;
+};
+
+// Whether the window is the page's: placed at its top-left, framed by it.
+bool WindowIsThePage();
+
+// In a browser, sets the text of the page's element with this id (the
+// result's live region, the table's text, the alert); on a desktop does nothing.
+void ShowInPage(const char* id, const QString& text);
+
+// In a browser, which has no folders of the program's own to save into,
+// the browser downloads the bytes as a file of this name, and true is
+// returned; on a desktop nothing is done and the caller asks for a path.
+bool DownloadInstead(const QByteArray& bytes, const QString& name);
+
+// Shows the box and returns at once; the box keeps input from the window
+// behind it until it is closed, and is deleted then.
+void OpenBox(QMessageBox* box);
+
+// Shows the box and returns once it is closed, then deletes it; a page,
+// which cannot wait, opens it as OpenBox does and goes on.
+void ShowBoxAndWait(QMessageBox* box);
+
+}  // namespace buffon

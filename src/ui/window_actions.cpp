@@ -1,0 +1,133 @@
+#include "ui/window_actions.h"
+
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <vector>
+
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/static_text.h"
+
+namespace buffon {
+
+namespace {
+struct ActionEntry {
+  WindowAction Action;
+  const char* Text;  // in a menu
+  std::vector<QKeySequence> Keys;
+  const char* Hint;  // the menu item's tool tip
+};
+
+// Zoom: Ctrl+plus (Ctrl+= too, where plus is a shifted key), Ctrl+minus,
+// Ctrl+0. During a drop the table and the result are those of the needles
+// dropped so far. F1 is the bottom line's own shortcut: assistive technology
+// names it as the link's key.
+const std::vector<ActionEntry>& ActionTable() {
+  static const std::vector<ActionEntry> table = {
+      {WindowAction::Stop, "Stop", {QKeySequence(Qt::Key_Escape)}, ""},
+      {WindowAction::OpenHomePage, "Open the home page", {QKeySequence(Qt::Key_F1)}, ""},
+      {WindowAction::ZoomIn,
+       "Zoom in",
+       {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+       ""},
+      {WindowAction::ZoomOut, "Zoom out", {QKeySequence(QKeySequence::ZoomOut)}, ""},
+      {WindowAction::ZoomReset, "Actual size", {QKeySequence(Qt::CTRL | Qt::Key_0)}, ""},
+      {WindowAction::CopyPicture,
+       "Copy picture",
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+       "The picture as an image, at its own pixel size"},
+      {WindowAction::SavePicture,
+       "Save picture as\u2026",
+       {QKeySequence(QKeySequence::Save)},
+       "The picture as a PNG file"},
+      {WindowAction::CopyTable,
+       "Copy table",
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+       "The table as tab-separated values, with the column letters A to G first; during a drop, of the needles "
+       "dropped so far"},
+      {WindowAction::SaveTable,
+       "Save table as\u2026",
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+       "The table as CSV, with the decimal point and no grouping, so that every spreadsheet reads it whatever its "
+       "regional settings; during a drop, of the needles dropped so far"},
+      {WindowAction::CopyResult,
+       "Copy result",
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
+       "The result, the run time, the 95% interval and the settings and seed of the run; during a drop, of the "
+       "needles dropped so far"},
+  };
+  return table;
+}
+
+// The actions that take a run out of the window, offered only once there is one.
+bool TakesOutARun(WindowAction action) {
+  return action == WindowAction::CopyTable || action == WindowAction::SaveTable || action == WindowAction::CopyResult;
+}
+}  // namespace
+
+TWindowActions::TWindowActions(const Controls& controls) : QObject(controls.Window), controls_(controls) {
+  for (const ActionEntry& entry : ActionTable()) {
+    if (entry.Action == WindowAction::OpenHomePage) continue;
+    auto* action = new QAction(QString::fromUtf8(entry.Text), controls.Window);
+    action->setShortcuts(QList<QKeySequence>(entry.Keys.begin(), entry.Keys.end()));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setToolTip(QString::fromUtf8(entry.Hint));
+    action->setStatusTip(QString::fromUtf8(entry.Hint));
+    controls.Window->addAction(action);
+    actions_[entry.Action] = action;
+  }
+  for (const ActionEntry& entry : ActionTable())
+    if (entry.Action == WindowAction::OpenHomePage) controls.Link->SetShortcut(entry.Keys.front());
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{controls.Pictures[0], controls.Pictures[1], controls.Result, controls.Table})
+    SetUpMenu(control);
+}
+
+void TWindowActions::On(WindowAction action, std::function<void()> handler) {
+  connect(actions_.at(action), &QAction::triggered, this, std::move(handler));
+}
+
+// The pictures take the focus when clicked, for the Menu key and Shift+F10,
+// without entering the Tab order. The result label takes none: a label with
+// the focus tells assistive technology of every new text, and the plotted
+// drop writes one for each needle. Ctrl+Shift+R copies it.
+void TWindowActions::SetUpMenu(QWidget* control) {
+  control->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(control, &QWidget::customContextMenuRequested, this,
+          [this, control](const QPoint& at) { ShowContextMenu(control, at); });
+  if (control == controls_.Result) return;
+  if (control != controls_.Table) control->setFocusPolicy(Qt::ClickFocus);
+  auto* shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), control, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(shiftF10, &QShortcut::activated, this,
+          [this, control] { ShowContextMenu(control, control->rect().center()); });
+}
+
+// A menu opened from the keyboard comes at the mouse pointer, which may be
+// anywhere: outside the control it opens at the control's centre.
+void TWindowActions::ShowContextMenu(QWidget* control, QPoint at) {
+  if (!control->rect().contains(at)) at = control->rect().center();
+  const bool ran = ran_ && ran_();
+  for (const auto& [action, qaction] : actions_)
+    if (TakesOutARun(action)) qaction->setEnabled(ran);
+  QMenu* menu =
+      control == controls_.Table ? controls_.Table->createStandardContextMenu(at) : new QMenu(controls_.Window);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setToolTipsVisible(true);
+  menu->setObjectName(control->objectName() + QStringLiteral("Menu"));
+  if (control == controls_.Table) {
+    menu->addSeparator();
+    menu->addActions({actions_.at(WindowAction::CopyTable), actions_.at(WindowAction::SaveTable)});
+  } else if (control == controls_.Result) {
+    menu->addAction(actions_.at(WindowAction::CopyResult));
+  } else {
+    // The menu's actions act on its picture while the menu lives; it is
+    // deleted once closed.
+    pictureMenu_ = menu;
+    menuPicture_ = static_cast<TImage*>(control);
+    menu->addActions({actions_.at(WindowAction::CopyPicture), actions_.at(WindowAction::SavePicture)});
+  }
+  menu->popup(control->mapToGlobal(at));
+}
+
+}  // namespace buffon

@@ -1,0 +1,67 @@
+// Every key of the window and every context menu, in one table: what each
+// action is called, its keys and hint, and the controls whose menus hold it.
+// The window says what each action does; this class owns the keys and menus.
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+class QPlainTextEdit;
+
+namespace buffon {
+
+class TImage;
+class TLabel;
+class TStaticText;
+
+enum class WindowAction {
+  Stop,          // Escape: presses STOP while it is shown
+  OpenHomePage,  // F1: the bottom line's link
+  ZoomIn,
+  ZoomOut,
+  ZoomReset,
+  CopyPicture,
+  SavePicture,
+  CopyTable,
+  SaveTable,
+  CopyResult,
+};
+
+class TWindowActions : public QObject {
+  Q_OBJECT
+ public:
+  // The controls the menus and keys belong to.
+  struct Controls {
+    QWidget* Window;
+    TImage* Pictures[2];
+    TLabel* Result;
+    QPlainTextEdit* Table;
+    TStaticText* Link;
+  };
+  explicit TWindowActions(const Controls& controls);
+
+  // What the action does when its key is pressed or its menu item chosen;
+  // OpenHomePage is the link's own click.
+  void On(WindowAction action, std::function<void()> handler);
+  // Whether the actions that take out a run are offered: asked each time a
+  // menu opens.
+  void SetRunTaken(std::function<bool()> ran) { ran_ = std::move(ran); }
+  // The picture whose menu is open, else none.
+  TImage* MenuPicture() const { return pictureMenu_ ? menuPicture_ : nullptr; }
+
+ private:
+  void SetUpMenu(QWidget* control);
+  void ShowContextMenu(QWidget* control, QPoint at);
+
+  Controls controls_;
+  std::map<WindowAction, QAction*> actions_;
+  std::function<bool()> ran_;
+  QPointer<QMenu> pictureMenu_;    // a picture's menu, until it is deleted
+  TImage* menuPicture_ = nullptr;  // that menu's picture
+};
+
+}  // namespace buffon
