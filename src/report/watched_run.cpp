@@ -45,6 +45,7 @@ std::optional<PlottedNeedle> WatchedRun::Drop() {
   const PlottedNeedle needle = NextPlottedNeedle(run_, random_, geometry_);
   CountPlottedNeedle(run_, needle);
   run_.NeedleCount += 1;
+  if (needle.Crossings > 0) ++crossedNeedles_;
   if (Needles() <= kWatchedNeedlesKept) kept_.push_back(needle);
   if (Needles() == nextSeriesRow_) {
     series_.push_back({Needles(), Crossings(), Interval()});

@@ -54,6 +54,8 @@ class WatchedRun {
 
   int64_t Needles() const { return run_.NeedleCount; }
   int64_t Crossings() const { return run_.Crossings; }
+  // The needles that crossed at least one line.
+  int64_t CrossedNeedles() const { return crossedNeedles_; }
   // The estimate and its 95% interval, as the first page computes them.
   std::optional<EstimateInterval> Interval() const { return EstimateUncertainty(run_); }
   // The run's counts and column tables.
@@ -72,6 +74,7 @@ class WatchedRun {
   std::vector<PlottedNeedle> kept_;
   std::vector<ConvergencePoint> series_;
   int64_t nextSeriesRow_ = 1;
+  int64_t crossedNeedles_ = 0;
 };
 
 }  // namespace buffon
