@@ -16,7 +16,7 @@ namespace {
 // The timer fires once a frame; at full speed a frame's needles are dropped
 // within this many milliseconds, so that the window never waits a frame.
 constexpr int kFrameMs = 16;
-constexpr int kFullSpeedBudgetMs = 8;
+constexpr int kFullSpeedBudgetMs = 6;
 // At full speed the clock is read once every this many needles.
 constexpr int kNeedlesBetweenClockReads = 256;
 
