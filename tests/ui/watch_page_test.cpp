@@ -3,6 +3,7 @@
 // timer at the speed set, paused and started anew.
 #include "ui/watch_page.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
@@ -252,6 +253,39 @@ class WatchPageTest : public QObject {
     pages->setCurrentIndex(2);
     Child<QPushButton>(form.get(), "ResetBtn")->click();
     QCOMPARE(form->Watched().Run().Spacing, 50);
+  }
+
+  // Every control of the page has a name and a description for assistive
+  // technology, the page is a panel named by its tab, and the field says
+  // how many needles it shows and how many of them crossed.
+  void everyControlIsNamedAndTheFieldDescribed() {
+    auto form = WindowWithShape(20, 20);
+    QVERIFY(form);
+    auto* page = Child<QWidget>(form.get(), "TabSheet3");
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(page);
+    QCOMPARE(panel->role(), QAccessible::Pane);
+    QCOMPARE(panel->text(QAccessible::Name), QString("Watch the needles fall"));
+    const QList<QWidget*> controls = page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), 10);
+    for (QWidget* control : controls) {
+      QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+      QVERIFY2(!node->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(control->objectName()));
+      QVERIFY2(!node->text(QAccessible::Description).isEmpty(), qPrintable(control->objectName()));
+    }
+    // Each button's tooltip names the key that presses it.
+    for (const auto& [button, key] : {std::pair{"PlayBtn", "(Space)"},
+                                      {"StepBtn", "(Right)"},
+                                      {"Step10Btn", "(Shift+Right)"},
+                                      {"Step100Btn", "(Ctrl+Right)"},
+                                      {"ResetBtn", "(Home)"}})
+      QVERIFY2(Child<QPushButton>(form.get(), button)->toolTip().endsWith(key), button);
+    Child<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(2);
+    for (int i = 0; i < 3; ++i) Child<QPushButton>(form.get(), "Step10Btn")->click();
+    const auto& kept = form->Watched().KeptNeedles();
+    const auto crossed =
+        std::count_if(kept.begin(), kept.end(), [](const PlottedNeedle& n) { return n.Crossings > 0; });
+    QCOMPARE(Child<QWidget>(form.get(), "WatchImg")->accessibleDescription(),
+             QString("30 needles dropped, %1 of them crossed a line").arg(crossed));
   }
 
   // At 10 needles a second, about 10 have fallen after a second.
