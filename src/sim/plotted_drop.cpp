@@ -81,6 +81,18 @@ NeedleRows PlottedNeedleRows(int32_t r, double y, double h, int32_t height, int3
   return {near - farEnd, near - nearEnd};
 }
 
+PlottedNeedle NextPlottedNeedle(const RunState& run, Random& random, const PlottedDropGeometry& geometry) {
+  const Needle n = DrawNeedle(random, run, geometry);
+  const int32_t crossings = Crossings(n, geometry, run.Spacing);
+  return {PlotLine(random, n, geometry, run.Spacing, crossings), crossings, n.Col};
+}
+
+void CountPlottedNeedle(RunState& run, const PlottedNeedle& needle) {
+  run.ColDrops[needle.Column] += 1;
+  run.Crossings += needle.Crossings;
+  run.ColCrossings[needle.Column] += needle.Crossings;
+}
+
 std::vector<int32_t> GridRows(int32_t height, int32_t spacing) {
   std::vector<int32_t> rows;
   const int32_t lines = height / spacing;
@@ -166,11 +178,10 @@ void PlottedNeedleLoop(RunState& run, Random& random, PlottedDropHost& host, con
 
   const int32_t plotted = std::min(count, kPlottedNeedles);
   for (int32_t j = 0; j < plotted; ++j) {
-    const Needle n = DrawNeedle(random, run, geometry);
-    const int32_t crossings = Crossings(n, geometry, run.Spacing);
-    host.DrawNeedle(PlotLine(random, n, geometry, run.Spacing, crossings));
+    const PlottedNeedle needle = NextPlottedNeedle(run, random, geometry);
+    host.DrawNeedle(needle.Line);
     host.ShowSummary(j);
-    CountNeedle(run, n, crossings);
+    CountPlottedNeedle(run, needle);
     if ((j & kYieldMask) == 0 && !yieldAfter(j)) return;
   }
 

@@ -88,6 +88,23 @@ inline constexpr double kPi = 3.14159265358979323846;
 // The column of a needle at angle theta in [0, pi): W x theta / pi truncated.
 inline int32_t AngleColumn(double theta, int32_t width) { return static_cast<int32_t>(width * theta / kPi); }
 
+// One plotted needle as the loop makes it: its four draws (the distance, the
+// angle, the column x and the row r, in that order), the crossings it is
+// counted with, its angle column and its line, drawn where it was counted.
+struct PlottedNeedle {
+  NeedleLine Line;
+  int32_t Crossings = 0;
+  int32_t Column = 0;
+};
+
+// The next plotted needle from random, in run's column sines; run is not
+// counted into. A watched run drops its needles with this too, so that its
+// needles are the plotted drop's.
+PlottedNeedle NextPlottedNeedle(const RunState& run, Random& random, const PlottedDropGeometry& geometry);
+
+// Adds one plotted needle to run's crossings and column tables.
+void CountPlottedNeedle(RunState& run, const PlottedNeedle& needle);
+
 // Drops run.NeedleCount needles into run with Spacing already set from the
 // spin edit, drawing the first 1000 through host and yielding at the needles
 // named above. A stop seen at a yield leaves NeedleCount at the needles

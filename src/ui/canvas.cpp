@@ -8,6 +8,11 @@ namespace buffon {
 
 TCanvas::TCanvas(QSize size) : image_(size, QImage::Format_RGB32) { image_.fill(Qt::white); }
 
+void TCanvas::CopyFrom(const TCanvas& source) {
+  image_ = source.image_.copy();
+  Touch(image_.rect());
+}
+
 void TCanvas::FillRect(int left, int top, int right, int bottom) {
   const QRect r = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(image_.rect());
   if (r.isEmpty()) return;

@@ -32,6 +32,8 @@ class TCanvas {
   // Filled with the brush over left..right-1, top..bottom-1, outlined with the pen.
   void Rectangle(int left, int top, int right, int bottom);
 
+  // Every pixel of source, a canvas of the same size, copied onto this one.
+  void CopyFrom(const TCanvas& source);
   // The area changed since the last call, and forgets it.
   QRect TakeDirty();
 

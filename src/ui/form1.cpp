@@ -23,6 +23,7 @@
 #include "ui/run_description.h"
 #include "ui/run_texts.h"
 #include "ui/table_fonts.h"
+#include "ui/watch_page.h"
 #include "ui/window_actions.h"
 #include "ui/window_scale.h"
 #include "ui_form1.h"
@@ -47,16 +48,23 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent), ui_(std::make
   ui_->setupUi(this);
   // A zoom keeps the table's columns lined up, and the run time the width a
   // drop's end leaves it.
-  scale_ = std::make_unique<TWindowScale>(this, std::initializer_list<QWidget*>{ui_->TabSheet1, ui_->TabSheet2},
-                                          std::vector<TImage*>{ui_->Image1, ui_->Image2}, textHeight, [this] {
-                                            FitTableFonts(ui_->Memo3, ui_->Label8, settings_);
-                                            ui_->TimeLbl->FitToText();
-                                          });
+  scale_ = std::make_unique<TWindowScale>(
+      this, std::initializer_list<QWidget*>{ui_->TabSheet1, ui_->TabSheet2, ui_->TabSheet3},
+      std::vector<TImage*>{ui_->Image1, ui_->Image2, ui_->WatchImg}, textHeight, [this] {
+        FitTableFonts(ui_->Memo3, ui_->Label8, settings_);
+        ui_->TimeLbl->FitToText();
+      });
   // The pages paint their own background, so a repaint on a page does not
   // repaint the tab widget's frame beneath it.
-  for (QWidget* page : {ui_->TabSheet1, ui_->TabSheet2}) page->setAutoFillBackground(true);
+  for (QWidget* page : {ui_->TabSheet1, ui_->TabSheet2, ui_->TabSheet3}) page->setAutoFillBackground(true);
   // A desktop edit control keeps its text a pixel from its frame.
   for (QPlainTextEdit* memo : {ui_->Memo1, ui_->Memo2, ui_->Memo3, ui_->Memo4}) memo->document()->setDocumentMargin(1);
+  watch_ = new TWatchPage(
+      {ui_->WatchImg, ui_->PlayBtn, ui_->SpeedTrk, ui_->SpeedLbl, ui_->WatchLbl},
+      [this] {
+        return TWatchPage::Shape{WithinBounds(ui_->SpacingEdt), WithinBounds(ui_->NeedleEdt)};
+      },
+      [this](const std::function<void()>& work) { RunGuarded(work); }, this);
   ReadFormatSettings();
   description_ = std::make_unique<TRunDescription>(this, ui_->Image1, ui_->Label1, ui_->TimeLbl);
   SetUpAccessibility();
@@ -70,6 +78,12 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent), ui_(std::make
   Bind(ui_->SpacingEdt, &TSpinEdit::Change, &TForm1::SpacingEdtChange);
   Bind(ui_->NeedleEdt, &TSpinEdit::Change, &TForm1::NeedleEdtChange);
   Bind(ui_->StaticText1, &TStaticText::Clicked, &TForm1::StaticText1Click);
+  Bind(ui_->PlayBtn, &QPushButton::clicked, &TForm1::PlayBtnClick);
+  Bind(ui_->StepBtn, &QPushButton::clicked, &TForm1::StepBtnClick);
+  Bind(ui_->Step10Btn, &QPushButton::clicked, &TForm1::Step10BtnClick);
+  Bind(ui_->Step100Btn, &QPushButton::clicked, &TForm1::Step100BtnClick);
+  Bind(ui_->ResetBtn, &QPushButton::clicked, &TForm1::ResetBtnClick);
+  Bind(ui_->SpeedTrk, &QSlider::valueChanged, &TForm1::SpeedTrkChange);
   openUrl_ = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
 
   scale_->CentreOnScreen();
@@ -98,8 +112,9 @@ void TForm1::SetUpAccessibility() {
 void TForm1::SetTabOrder() {
   std::vector<QWidget*> order = {ui_->PageControl1, ui_->StopBtn};
   for (int i = 0; i < ui_->CountGrp->Items().size(); ++i) order.push_back(ui_->CountGrp->Button(i));
-  order.insert(order.end(), {ui_->SpacingEdt, ui_->NeedleEdt, ui_->GraphitBtn, ui_->FastCalcBtn, ui_->Memo1, ui_->Memo2,
-                             ui_->Memo3, ui_->Memo4});
+  order.insert(order.end(),
+               {ui_->SpacingEdt, ui_->NeedleEdt, ui_->GraphitBtn, ui_->FastCalcBtn, ui_->Memo1, ui_->Memo2, ui_->Memo3,
+                ui_->Memo4, ui_->PlayBtn, ui_->ResetBtn, ui_->StepBtn, ui_->Step10Btn, ui_->Step100Btn, ui_->SpeedTrk});
   for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
@@ -125,6 +140,7 @@ void TForm1::ReadFormatSettings() {
   // The table's rows line up their columns with blanks; the stand-in font is
   // wider than the one they were laid out for, so it is fitted to the memo.
   FitTableFonts(ui_->Memo3, ui_->Label8, settings_);
+  watch_->SetFormatSettings(settings_);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -189,6 +205,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::FormActivate(QObject* sender) {
   ProgramRandom().State = seed_ ? *seed_ : TimeOfDaySeed();
+  // The third page's runs start from the same seed, on a generator of their own.
+  watch_->Seed(ProgramRandom().State);
   ui_->StopBtn->raise();
   if (firstDropFast_) {
     FastCalcBtnClick(sender);
@@ -204,11 +222,13 @@ void TForm1::FormActivate(QObject* sender) {
 void TForm1::SpacingEdtChange(QObject*) {
   const int64_t s = ui_->SpacingEdt->Value(), n = ui_->NeedleEdt->Value();
   if (n > 2 * s) ui_->NeedleEdt->SetValue(2 * s);
+  watch_->SettingsChanged();
 }
 
 void TForm1::NeedleEdtChange(QObject*) {
   const int64_t s = ui_->SpacingEdt->Value(), n = ui_->NeedleEdt->Value();
   if (n > 2 * s) ui_->SpacingEdt->SetValue((n + 1) / 2);
+  watch_->SettingsChanged();
 }
 
 // Whether the page opened is not looked at: nothing is shown either way.
@@ -302,6 +322,7 @@ void TForm1::StopBtnClick(QObject*) {
 // Turning to the second page rebuilds it from the run state, every time; a
 // drop that ends while the page is shown rebuilds it too.
 void TForm1::PageControl1Change(QObject*) {
+  actions_->EnablePageKeys(ui_->PageControl1->currentWidget() == ui_->TabSheet3);
   if (ui_->PageControl1->currentWidget() != ui_->TabSheet2) return;
   // Before the first run there are no counts to chart.
   if (run_.ColDrops.empty()) return;
@@ -311,5 +332,15 @@ void TForm1::PageControl1Change(QObject*) {
     DrawColumnDistribution();
   }
 }
+
+const WatchedRun& TForm1::Watched() const { return watch_->Run(); }
+
+// The third page's buttons and slider.
+void TForm1::PlayBtnClick(QObject*) { watch_->PlayOrPause(); }
+void TForm1::StepBtnClick(QObject*) { watch_->Step(1); }
+void TForm1::Step10BtnClick(QObject*) { watch_->Step(10); }
+void TForm1::Step100BtnClick(QObject*) { watch_->Step(100); }
+void TForm1::ResetBtnClick(QObject*) { watch_->NewRun(); }
+void TForm1::SpeedTrkChange(QObject*) { watch_->SetSpeed(ui_->SpeedTrk->value()); }
 
 }  // namespace buffon

@@ -24,6 +24,8 @@ namespace buffon {
 
 class TImage;
 class TRunDescription;
+class TWatchPage;
+class WatchedRun;
 class TWindowActions;
 class TWindowScale;
 
@@ -47,6 +49,12 @@ class TForm1 : public QWidget, private PlottedDropHost {
   void NeedleEdtChange(QObject* sender);
   void StopBtnClick(QObject* sender);
   void PageControl1Change(QObject* sender);
+  void PlayBtnClick(QObject* sender);
+  void StepBtnClick(QObject* sender);
+  void Step10BtnClick(QObject* sender);
+  void Step100BtnClick(QObject* sender);
+  void ResetBtnClick(QObject* sender);
+  void SpeedTrkChange(QObject* sender);
 
   // The program's home page, which a click on the bottom line opens, and what
   // opens it: the desktop's handler for web addresses unless told otherwise.
@@ -84,6 +92,8 @@ class TForm1 : public QWidget, private PlottedDropHost {
   int TextHeight() const;
 
   const RunState& Run() const { return run_; }
+  // The third page's run as far as it has been watched.
+  const WatchedRun& Watched() const;
   // The run as far as it has been counted: during a plotted drop's yields,
   // the needles dropped so far, with their own count; otherwise the run.
   RunState CountedRun() const { return dropRunning_ ? CountedSoFar(run_) : run_; }
@@ -137,6 +147,7 @@ class TForm1 : public QWidget, private PlottedDropHost {
   std::unique_ptr<TWindowScale> scale_;
   std::unique_ptr<TRunDescription> description_;
   std::unique_ptr<TWindowActions> actions_;
+  TWatchPage* watch_ = nullptr;  // a child of the window
   TExporter exporter_{this};
   QUrl homePage_;
   std::function<bool(const QUrl&)> openUrl_;

@@ -24,6 +24,7 @@ int TForm1::TextHeight() const { return scale_->TextHeight(); }
 // The keys act on the picture of the page shown; a menu's on its own picture.
 TImage* TForm1::ActedOnPicture() const {
   if (TImage* picture = actions_->MenuPicture()) return picture;
+  if (ui_->PageControl1->currentWidget() == ui_->TabSheet3) return ui_->WatchImg;
   return ui_->PageControl1->currentWidget() == ui_->TabSheet2 ? ui_->Image2 : ui_->Image1;
 }
 
@@ -45,6 +46,13 @@ void TForm1::SetUpActions() {
   actions_->On(WindowAction::CopyTable, guarded(&TForm1::CopyTable));
   actions_->On(WindowAction::SaveTable, guarded(&TForm1::SaveTable));
   actions_->On(WindowAction::CopyResult, guarded(&TForm1::CopyResult));
+  // The third page's keys press its buttons, as a click would.
+  const std::pair<WindowAction, QPushButton*> pageKeys[] = {{WindowAction::WatchPlay, ui_->PlayBtn},
+                                                            {WindowAction::WatchStep, ui_->StepBtn},
+                                                            {WindowAction::WatchStep10, ui_->Step10Btn},
+                                                            {WindowAction::WatchStep100, ui_->Step100Btn},
+                                                            {WindowAction::WatchNewRun, ui_->ResetBtn}};
+  for (const auto& [action, button] : pageKeys) actions_->On(action, [button] { button->click(); });
 }
 
 void TForm1::CopyPicture() {
@@ -54,7 +62,9 @@ void TForm1::CopyPicture() {
 void TForm1::SavePicture() {
   TImage* picture = ActedOnPicture();
   if (!picture->HasCanvas()) return;
-  const QString name = picture == ui_->Image2 ? QStringLiteral("distribution.png") : QStringLiteral("needles.png");
+  const QString name = picture == ui_->Image2     ? QStringLiteral("distribution.png")
+                       : picture == ui_->WatchImg ? QStringLiteral("watched_needles.png")
+                                                  : QStringLiteral("needles.png");
   exporter_.SaveImage(picture->Canvas().Image(), name);
 }
 

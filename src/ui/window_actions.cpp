@@ -56,8 +56,19 @@ const std::vector<ActionEntry>& ActionTable() {
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
        "The result, the run time, the 95% interval and the settings and seed of the run; during a drop, of the "
        "needles dropped so far"},
+      {WindowAction::WatchPlay, "Start or pause", {QKeySequence(Qt::Key_Space)}, ""},
+      {WindowAction::WatchStep, "One needle", {QKeySequence(Qt::Key_Right)}, ""},
+      {WindowAction::WatchStep10, "Ten needles", {QKeySequence(Qt::SHIFT | Qt::Key_Right)}, ""},
+      {WindowAction::WatchStep100, "A hundred needles", {QKeySequence(Qt::CTRL | Qt::Key_Right)}, ""},
+      {WindowAction::WatchNewRun, "New run", {QKeySequence(Qt::Key_Home)}, ""},
   };
   return table;
+}
+
+bool IsPageKey(WindowAction action) {
+  return action == WindowAction::WatchPlay || action == WindowAction::WatchStep ||
+         action == WindowAction::WatchStep10 || action == WindowAction::WatchStep100 ||
+         action == WindowAction::WatchNewRun;
 }
 
 // The actions that take a run out of the window, offered only once there is one.
@@ -75,6 +86,7 @@ TWindowActions::TWindowActions(const Controls& controls) : QObject(controls.Wind
     action->setToolTip(QString::fromUtf8(entry.Hint));
     action->setStatusTip(QString::fromUtf8(entry.Hint));
     controls.Window->addAction(action);
+    action->setEnabled(!IsPageKey(entry.Action));
     actions_[entry.Action] = action;
   }
   for (const ActionEntry& entry : ActionTable())
@@ -82,6 +94,11 @@ TWindowActions::TWindowActions(const Controls& controls) : QObject(controls.Wind
   for (QWidget* control :
        std::initializer_list<QWidget*>{controls.Pictures[0], controls.Pictures[1], controls.Result, controls.Table})
     SetUpMenu(control);
+}
+
+void TWindowActions::EnablePageKeys(bool on) {
+  for (const auto& [action, qaction] : actions_)
+    if (IsPageKey(action)) qaction->setEnabled(on);
 }
 
 void TWindowActions::On(WindowAction action, std::function<void()> handler) {

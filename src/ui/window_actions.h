@@ -29,6 +29,12 @@ enum class WindowAction {
   CopyTable,
   SaveTable,
   CopyResult,
+  // The third page's own keys, taken only while it is shown.
+  WatchPlay,
+  WatchStep,
+  WatchStep10,
+  WatchStep100,
+  WatchNewRun,
 };
 
 class TWindowActions : public QObject {
@@ -50,6 +56,9 @@ class TWindowActions : public QObject {
   // Whether the actions that take out a run are offered: asked each time a
   // menu opens.
   void SetRunTaken(std::function<bool()> ran) { ran_ = std::move(ran); }
+  // Whether the third page's keys are taken: only while it is shown, so
+  // that the first page's spin edits keep their arrow and Home keys.
+  void EnablePageKeys(bool on);
   // The picture whose menu is open, else none.
   TImage* MenuPicture() const { return pictureMenu_ ? menuPicture_ : nullptr; }
 

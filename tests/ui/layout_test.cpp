@@ -184,9 +184,10 @@ class LayoutTest : public QObject {
     QCOMPARE(form_->size(), QSize(792, 569));
     QCOMPARE(form_->font().pixelSize(), 11);
     auto* pages = form_->findChild<QTabWidget*>("PageControl1");
-    QCOMPARE(pages->count(), 2);
+    QCOMPARE(pages->count(), 3);
     QCOMPARE(pages->tabText(0), QString("Drop needles"));
     QCOMPARE(pages->tabText(1), QString(" Show distribution chart"));
+    QCOMPARE(pages->tabText(2), QString("Watch the needles fall"));
     QCOMPARE(pages->currentWidget()->objectName(), QString("TabSheet1"));
     QCOMPARE(pages->widget(1)->font().pixelSize(), 13);
     QVERIFY(!pages->widget(1)->font().bold());
