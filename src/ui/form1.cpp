@@ -59,12 +59,7 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent), ui_(std::make
   for (QWidget* page : {ui_->TabSheet1, ui_->TabSheet2, ui_->TabSheet3}) page->setAutoFillBackground(true);
   // A desktop edit control keeps its text a pixel from its frame.
   for (QPlainTextEdit* memo : {ui_->Memo1, ui_->Memo2, ui_->Memo3, ui_->Memo4}) memo->document()->setDocumentMargin(1);
-  watch_ = new TWatchPage(
-      {ui_->WatchImg, ui_->PlayBtn, ui_->SpeedTrk, ui_->SpeedLbl, ui_->WatchLbl},
-      [this] {
-        return TWatchPage::Shape{WithinBounds(ui_->SpacingEdt), WithinBounds(ui_->NeedleEdt)};
-      },
-      [this](const std::function<void()>& work) { RunGuarded(work); }, this);
+  SetUpWatchPage();
   ReadFormatSettings();
   description_ = std::make_unique<TRunDescription>(this, ui_->Image1, ui_->Label1, ui_->TimeLbl);
   SetUpAccessibility();
@@ -78,12 +73,6 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent), ui_(std::make
   Bind(ui_->SpacingEdt, &TSpinEdit::Change, &TForm1::SpacingEdtChange);
   Bind(ui_->NeedleEdt, &TSpinEdit::Change, &TForm1::NeedleEdtChange);
   Bind(ui_->StaticText1, &TStaticText::Clicked, &TForm1::StaticText1Click);
-  Bind(ui_->PlayBtn, &QPushButton::clicked, &TForm1::PlayBtnClick);
-  Bind(ui_->StepBtn, &QPushButton::clicked, &TForm1::StepBtnClick);
-  Bind(ui_->Step10Btn, &QPushButton::clicked, &TForm1::Step10BtnClick);
-  Bind(ui_->Step100Btn, &QPushButton::clicked, &TForm1::Step100BtnClick);
-  Bind(ui_->ResetBtn, &QPushButton::clicked, &TForm1::ResetBtnClick);
-  Bind(ui_->SpeedTrk, &QSlider::valueChanged, &TForm1::SpeedTrkChange);
   openUrl_ = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
 
   scale_->CentreOnScreen();
@@ -118,9 +107,9 @@ void TForm1::SetTabOrder() {
   for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
-template <class Sender, class Signal>
-void TForm1::Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*)) {
-  connect(sender, signal, this, [this, sender, handler] { RunGuarded([&] { (this->*handler)(sender); }); });
+// The first page's spacing and needle length as a drop there would take them.
+std::pair<int32_t, int32_t> TForm1::FirstPageShape() const {
+  return {WithinBounds(ui_->SpacingEdt), WithinBounds(ui_->NeedleEdt)};
 }
 
 void TForm1::RunGuarded(const std::function<void()>& handler) {
@@ -332,15 +321,5 @@ void TForm1::PageControl1Change(QObject*) {
     DrawColumnDistribution();
   }
 }
-
-const WatchedRun& TForm1::Watched() const { return watch_->Run(); }
-
-// The third page's buttons and slider.
-void TForm1::PlayBtnClick(QObject*) { watch_->PlayOrPause(); }
-void TForm1::StepBtnClick(QObject*) { watch_->Step(1); }
-void TForm1::Step10BtnClick(QObject*) { watch_->Step(10); }
-void TForm1::Step100BtnClick(QObject*) { watch_->Step(100); }
-void TForm1::ResetBtnClick(QObject*) { watch_->NewRun(); }
-void TForm1::SpeedTrkChange(QObject*) { watch_->SetSpeed(ui_->SpeedTrk->value()); }
 
 }  // namespace buffon

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "report/distribution.h"
 #include "report/format.h"
@@ -138,8 +139,14 @@ class TForm1 : public QWidget, private PlottedDropHost {
   void SetTabOrder();
   void ReadFormatSettings();
   void FirstActivation();
+  // Binds a control's signal to a handler, run the way the window's event
+  // dispatch runs it (RunGuarded).
   template <class Sender, class Signal>
-  void Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*));
+  void Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*)) {
+    connect(sender, signal, this, [this, sender, handler] { RunGuarded([&] { (this->*handler)(sender); }); });
+  }
+  void SetUpWatchPage();
+  std::pair<int32_t, int32_t> FirstPageShape() const;
 
   std::unique_ptr<Ui::Form1> ui_;
   RunState run_;

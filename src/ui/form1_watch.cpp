@@ -1,0 +1,37 @@
+// The third page set up on TForm1, and the handlers of its buttons and
+// slider, which hand each press to the page's own class.
+#include <QPushButton>
+#include <QSlider>
+
+#include "ui/form1.h"
+#include "ui/watch_page.h"
+#include "ui_form1.h"
+
+namespace buffon {
+
+void TForm1::SetUpWatchPage() {
+  watch_ = new TWatchPage(
+      {ui_->WatchImg, ui_->PlayBtn, ui_->SpeedTrk, ui_->SpeedLbl, ui_->WatchLbl},
+      [this] {
+        const auto [spacing, length] = FirstPageShape();
+        return TWatchPage::Shape{spacing, length};
+      },
+      [this](const std::function<void()>& work) { RunGuarded(work); }, this);
+  Bind(ui_->PlayBtn, &QPushButton::clicked, &TForm1::PlayBtnClick);
+  Bind(ui_->StepBtn, &QPushButton::clicked, &TForm1::StepBtnClick);
+  Bind(ui_->Step10Btn, &QPushButton::clicked, &TForm1::Step10BtnClick);
+  Bind(ui_->Step100Btn, &QPushButton::clicked, &TForm1::Step100BtnClick);
+  Bind(ui_->ResetBtn, &QPushButton::clicked, &TForm1::ResetBtnClick);
+  Bind(ui_->SpeedTrk, &QSlider::valueChanged, &TForm1::SpeedTrkChange);
+}
+
+const WatchedRun& TForm1::Watched() const { return watch_->Run(); }
+
+void TForm1::PlayBtnClick(QObject*) { watch_->PlayOrPause(); }
+void TForm1::StepBtnClick(QObject*) { watch_->Step(1); }
+void TForm1::Step10BtnClick(QObject*) { watch_->Step(10); }
+void TForm1::Step100BtnClick(QObject*) { watch_->Step(100); }
+void TForm1::ResetBtnClick(QObject*) { watch_->NewRun(); }
+void TForm1::SpeedTrkChange(QObject*) { watch_->SetSpeed(ui_->SpeedTrk->value()); }
+
+}  // namespace buffon
