@@ -52,7 +52,11 @@ void TForm1::SetUpActions() {
                                                             {WindowAction::WatchStep10, ui_->Step10Btn},
                                                             {WindowAction::WatchStep100, ui_->Step100Btn},
                                                             {WindowAction::WatchNewRun, ui_->ResetBtn}};
-  for (const auto& [action, button] : pageKeys) actions_->On(action, [button] { button->click(); });
+  // A named pointer, not a structured binding: clang 14 cannot capture one.
+  for (const auto& key : pageKeys) {
+    QPushButton* const button = key.second;
+    actions_->On(key.first, [button] { button->click(); });
+  }
 }
 
 void TForm1::CopyPicture() {
