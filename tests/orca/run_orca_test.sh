@@ -44,7 +44,18 @@ start_xvfb
 
 # Inside the private session: accessibility on, as the desktop turns it on
 # for a screen reader; then the student.
-if ! in_accessible_session IsEnabled 900 \
-  /usr/bin/python3 "$here/blind_student.py" --program "$program" --work "$work" 8>&-; then
-  fail "the student's session failed or ran out of time (BUFFON_KEEP_ORCA_LOGS=1 keeps Orca's and speech-dispatcher's logs)"
+student() {
+  mkdir -p "$1"
+  in_accessible_session IsEnabled 450 \
+    /usr/bin/python3 "$here/blind_student.py" --program "$program" --work "$1" 8>&-
+}
+# Qt holds each key until Orca answers whether it takes it; an answer lost on
+# the bus ("keyEventError NoReply") delays that key by about 25 s, which can
+# cost a step its deadline. A session that fails is therefore run once more,
+# from the start, with a fresh Orca; the test fails when that one fails too.
+if ! student "$work/first"; then
+  echo "orca: the first session failed (above); once more from the start, with a fresh Orca"
+  for _ in $(seq 50); do pgrep -u "$(id -u)" -x orca >/dev/null || break; sleep 0.2; done
+  student "$work/second" ||
+    fail "the student's session failed twice or ran out of time (BUFFON_KEEP_ORCA_LOGS=1 keeps Orca's and speech-dispatcher's logs)"
 fi
