@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "tests/plotted_lines_host.h"
+
 namespace buffon {
 namespace {
 
@@ -11,27 +13,7 @@ constexpr int32_t kWidth = 361;
 constexpr int32_t kImageHeight = 313;
 constexpr uint32_t kSeed = 20261225;
 
-// Keeps the lines of a plotted drop and the crossings each was counted with.
-class LineHost : public PlottedDropHost {
- public:
-  explicit LineHost(const RunState& run) : run_(run) {}
-  void DrawNeedle(const NeedleLine& line) override {
-    lines.push_back(line);
-    crossingsBefore.push_back(run_.Crossings);
-  }
-  void ShowSummary(int32_t) override {}
-  bool YieldAndCheckStop() override { return false; }
-
-  int32_t CrossingsOf(size_t j) const {
-    return (j + 1 < crossingsBefore.size() ? crossingsBefore[j + 1] : run_.Crossings) - crossingsBefore[j];
-  }
-
-  std::vector<NeedleLine> lines;
-  std::vector<int32_t> crossingsBefore;
-
- private:
-  const RunState& run_;
-};
+using LineHost = test::PlottedLinesHost;
 
 // A first page's plotted drop of count needles, set up as GraphitBtnClick sets it up.
 struct PlottedDrop {

@@ -12,6 +12,7 @@
 
 #include "report/watched_run.h"
 #include "sim/plotted_drop.h"
+#include "tests/plotted_lines_host.h"
 #include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/image.h"
@@ -39,23 +40,7 @@ std::unique_ptr<TForm1> WindowWithShape(int32_t spacing, int32_t length) {
   return form;
 }
 
-// The lines of the first page's plotted drop and the crossings of each, from the core.
-class LineHost : public PlottedDropHost {
- public:
-  explicit LineHost(const RunState& run) : run_(run) {}
-  void DrawNeedle(const NeedleLine& line) override {
-    lines.push_back(line);
-    before.push_back(run_.Crossings);
-  }
-  void ShowSummary(int32_t) override {}
-  bool YieldAndCheckStop() override { return false; }
-  int64_t CrossingsOfFirst(size_t n) const { return n < before.size() ? before[n] : run_.Crossings; }
-  std::vector<NeedleLine> lines;
-  std::vector<int32_t> before;
-
- private:
-  const RunState& run_;
-};
+using LineHost = PlottedLinesHost;
 
 QWidget* Focus() { return QApplication::focusWidget(); }
 void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(Focus(), key, modifiers); }
@@ -121,8 +106,7 @@ class WatchPageTest : public QObject {
       const auto& kept = form->Watched().KeptNeedles();
       if (kept.size() != n) return false;
       for (size_t j = 0; j < n; ++j)
-        if (kept[j].Line != drop.lines[j] || kept[j].Crossings != drop.CrossingsOfFirst(j + 1) - drop.before[j])
-          return false;
+        if (kept[j].Line != drop.lines[j] || kept[j].Crossings != drop.CrossingsOf(j)) return false;
       return ShownCounts(form.get()) == std::pair<int64_t, int64_t>(int64_t(n), drop.CrossingsOfFirst(n));
     };
     QCOMPARE(ShownCounts(form.get()), (std::pair<int64_t, int64_t>(0, 0)));
