@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "report/summary.h"
+#include "sim/plotted_drop.h"
 
 namespace buffon {
 
@@ -29,6 +31,25 @@ int64_t SumOfSquaredCrossings(const RunState& run) {
   }
   return sum;
 }
+
+// The Wilson score interval of a mean share with the given variance over
+// needles, its ends carried to pi = scale / share: the low end of pi first.
+std::pair<double, double> WilsonEnds(double share, double variance, double needles, double scale) {
+  const double z2 = kZ95 * kZ95;
+  const double centre = (share + z2 / (2 * needles)) / (1 + z2 / needles);
+  const double half = kZ95 / (1 + z2 / needles) * std::sqrt(variance / needles + z2 / (4 * needles * needles));
+  return {scale / (centre + half), scale / (centre - half)};
+}
+
+// The expected square of one needle's crossings, in spacings, for needles of
+// r = length / spacing: at an angle a needle spans u = r sin(angle) lines and
+// crosses floor(u) or floor(u) + 1 of them, so its square is u plus twice
+// the sum of (u - j)+ over j = 1, 2, ...; each term averaged over the angle.
+double ExpectedSquaredCrossings(double r) {
+  double sum = 2 * r / kPi;
+  for (int j = 1; j < r; ++j) sum += 2 * (2 / kPi) * (std::sqrt(r * r - double(j) * j) - j * std::acos(j / r));
+  return sum;
+}
 }  // namespace
 
 std::optional<EstimateInterval> EstimateUncertainty(const RunState& run) {
@@ -45,15 +66,24 @@ std::optional<EstimateInterval> EstimateUncertainty(const RunState& run) {
   const int64_t spread = n * SumOfSquaredCrossings(run) - c * c;
   const double variance = static_cast<double>(spread > 0 ? spread : 0) / (needles * needles) / (k * k);
   const double share = static_cast<double>(c) / needles / k;
-  const double z2 = kZ95 * kZ95;
-  const double centre = (share + z2 / (2 * needles)) / (1 + z2 / needles);
-  const double half = kZ95 / (1 + z2 / needles) * std::sqrt(variance / needles + z2 / (4 * needles * needles));
   // pi = 2 L / (K s share), so the share's upper end gives pi's lower one.
   const double scale = 2.0 * run.NeedleLength / (k * run.Spacing);
-  interval.Low = std::min(scale / (centre + half), interval.Estimate);
-  interval.High = std::max(scale / (centre - half), interval.Estimate);
+  const auto [low, high] = WilsonEnds(share, variance, needles, scale);
+  interval.Low = std::min(low, interval.Estimate);
+  interval.High = std::max(high, interval.Estimate);
   interval.StandardError = (interval.High - interval.Low) / (2 * kZ95);
   return interval;
+}
+
+EstimateInterval PredictedInterval(int32_t spacing, int32_t length, int64_t needles) {
+  if (spacing <= 0 || length <= 0 || needles <= 0) return {kPi, 0, kPi, kPi};
+  const double r = static_cast<double>(length) / spacing;
+  const double k = std::max(1.0, std::ceil(r));
+  const double mean = 2 * r / kPi;
+  const double variance = (ExpectedSquaredCrossings(r) - mean * mean) / (k * k);
+  const double scale = 2.0 * length / (k * spacing);
+  const auto [low, high] = WilsonEnds(mean / k, variance, static_cast<double>(needles), scale);
+  return {kPi, (high - low) / (2 * kZ95), low, high};
 }
 
 std::string UncertaintyText(const EstimateInterval& interval, const FormatSettings& settings) {

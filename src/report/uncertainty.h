@@ -2,6 +2,7 @@
 // method and its 95% interval, from the counts of a run.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,13 @@ struct EstimateInterval {
 // delta method's estimate +- 1.96 x estimate x sd(X) / (mean(X) x sqrt(n)).
 // None for a run without needles or without a crossing.
 std::optional<EstimateInterval> EstimateUncertainty(const RunState& run);
+
+// The 95% interval a run of needles would be given if its crossings were
+// exactly as many as expected, for needles of length on lines spacing
+// apart: the same interval as above, with the share and the spread of one
+// needle's crossings at their true values. Its estimate is pi; its ends
+// close in on pi as 1/sqrt(needles).
+EstimateInterval PredictedInterval(int32_t spacing, int32_t length, int64_t needles);
 
 // "95% interval 3.1387 to 3.1445 (standard error 0.0015)": the standard
 // error to two significant digits and the ends to the same decimal place.

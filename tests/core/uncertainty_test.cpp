@@ -184,5 +184,57 @@ TEST(UncertaintyTest, StandardErrorMatchesTheSpreadOfRepeatedRuns) {
   }
 }
 
+// A run whose every column crossed exactly as often as its angle makes
+// likely (m needles at sin a crossing m r sin a lines, r = length / spacing)
+// has the interval the prediction gives: the prediction is the run's
+// interval at the true share and spread, for short and long needles.
+TEST(UncertaintyTest, PredictedIntervalIsThatOfARunOfExpectedCrossings) {
+  const struct { int32_t spacing, length; } shapes[] = {{20, 20}, {20, 10}, {10, 20}, {15, 20}, {20, 50}, {7, 13}};
+  constexpr int32_t kColumns = 3600, kPerColumn = 100000;
+  for (const auto& shape : shapes) {
+    RunState run;
+    ResetRunState(run, 0, kColumns);
+    run.Spacing = shape.spacing;
+    run.NeedleLength = shape.length;
+    run.NeedleCount = kColumns * kPerColumn;
+    const double r = static_cast<double>(shape.length) / shape.spacing;
+    for (int32_t i = 0; i < kColumns; ++i) {
+      run.ColDrops[i] = kPerColumn;
+      run.ColCrossings[i] = static_cast<int32_t>(std::lround(kPerColumn * r * run.ColSine[i]));
+      run.Crossings += run.ColCrossings[i];
+    }
+    const auto observed = EstimateUncertainty(run);
+    ASSERT_TRUE(observed.has_value());
+    const EstimateInterval predicted = PredictedInterval(shape.spacing, shape.length, run.NeedleCount);
+    EXPECT_EQ(predicted.Estimate, kPi);
+    const double pi = kPi;
+    EXPECT_NEAR(predicted.StandardError / observed->StandardError, 1.0, 2e-3) << shape.spacing << "/" << shape.length;
+    EXPECT_NEAR(predicted.Low - pi, observed->Low - observed->Estimate, 1e-3 * observed->StandardError);
+    EXPECT_NEAR(predicted.High - pi, observed->High - observed->Estimate, 1e-3 * observed->StandardError);
+  }
+}
+
+// The predicted band closes in on pi as 1/sqrt(n): four times the needles
+// halve it, once the run is large; a small run's band is wide and lopsided
+// as its interval is, and never empty.
+TEST(UncertaintyTest, PredictedIntervalShrinksAsOneOverTheRootOfTheNeedles) {
+  for (const auto& [spacing, length] : {std::pair{20, 20}, {10, 20}, {40, 5}}) {
+    for (const int64_t n : {int64_t{10'000}, int64_t{1'000'000}, int64_t{100'000'000}}) {
+      const EstimateInterval a = PredictedInterval(spacing, length, n), b = PredictedInterval(spacing, length, 4 * n);
+      EXPECT_NEAR(a.StandardError / b.StandardError, 2.0, 2e-2) << spacing << "/" << length << " at " << n;
+      EXPECT_LT(a.Low, kPi);
+      EXPECT_GT(a.High, kPi);
+    }
+    const EstimateInterval one = PredictedInterval(spacing, length, 1);
+    EXPECT_LT(one.Low, kPi);
+    EXPECT_GT(one.High - kPi, kPi - one.Low);
+    EXPECT_GT(PredictedInterval(spacing, length, 10).StandardError,
+              3 * PredictedInterval(spacing, length, 100).StandardError);
+  }
+  // At 20/20 one needle's crossings have the spread sqrt(p (1 - p)), p = 2 / pi.
+  const double p = 2 / kPi;
+  EXPECT_NEAR(PredictedInterval(20, 20, 1'000'000).StandardError, kPi * std::sqrt(p * (1 - p)) / p / 1000, 1e-6);
+}
+
 }  // namespace
 }  // namespace buffon
