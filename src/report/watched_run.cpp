@@ -54,4 +54,10 @@ std::optional<PlottedNeedle> WatchedRun::Drop() {
   return needle;
 }
 
+std::vector<ConvergencePoint> WatchedRun::FinishedSeries() const {
+  std::vector<ConvergencePoint> series = series_;
+  if (Needles() > 0 && (series.empty() || series.back().Needles < Needles())) series.push_back(Latest());
+  return series;
+}
+
 }  // namespace buffon

@@ -64,6 +64,11 @@ class WatchedRun {
   // The first kWatchedNeedlesKept needles, in the order dropped.
   const std::vector<PlottedNeedle>& KeptNeedles() const { return kept_; }
   const std::vector<ConvergencePoint>& Series() const { return series_; }
+  // The run's figures now, as a row of the series.
+  ConvergencePoint Latest() const { return {Needles(), Crossings(), Interval()}; }
+  // The series with a last row of the run's figures now, when its last row
+  // is from fewer needles: the whole of a run that ends here.
+  std::vector<ConvergencePoint> FinishedSeries() const;
   // Where the generator is: a next run that starts here continues the sequence.
   uint32_t GeneratorState() const { return random_.State; }
 

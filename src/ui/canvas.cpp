@@ -1,5 +1,6 @@
 #include "ui/canvas.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
@@ -67,6 +68,20 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   }
   const int m = penWidth_;
   Touch(r.adjusted(-m, -m, m, m));
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text) {
+  QPainter painter(&image_);
+  painter.setFont(font_);
+  painter.setPen(penColor_);
+  const QRect box(QPoint(x, y), TextExtent(text));
+  painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  Touch(box);
+}
+
+QSize TCanvas::TextExtent(const QString& text) const {
+  const QFontMetrics metrics(font_);
+  return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
 QRect TCanvas::TakeDirty() {

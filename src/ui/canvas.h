@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 namespace buffon {
 
@@ -21,6 +23,7 @@ class TCanvas {
   void SetPenColor(QColor color) { penColor_ = color; }
   void SetPenWidth(int width) { penWidth_ = width; }
   void SetBrushColor(QColor color) { brushColor_ = color; }
+  void SetFont(const QFont& font) { font_ = font; }
 
   // Fills the pixels left..right-1, top..bottom-1 with the brush colour.
   void FillRect(int left, int top, int right, int bottom);
@@ -31,6 +34,11 @@ class TCanvas {
   void LineToEnd(int x, int y);
   // Filled with the brush over left..right-1, top..bottom-1, outlined with the pen.
   void Rectangle(int left, int top, int right, int bottom);
+
+  // The text in the font and the pen colour, its box's top-left at (x, y).
+  void TextOut(int x, int y, const QString& text);
+  // The width and height of the text's box in the font.
+  QSize TextExtent(const QString& text) const;
 
   // Every pixel of source, a canvas of the same size, copied onto this one.
   void CopyFrom(const TCanvas& source);
@@ -45,6 +53,7 @@ class TCanvas {
   QColor penColor_ = Qt::black;
   int penWidth_ = 1;
   QColor brushColor_ = Qt::white;
+  QFont font_;
   int penX_ = 0, penY_ = 0;
   QRect dirty_;
 };

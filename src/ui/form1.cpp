@@ -50,7 +50,7 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent), ui_(std::make
   // drop's end leaves it.
   scale_ = std::make_unique<TWindowScale>(
       this, std::initializer_list<QWidget*>{ui_->TabSheet1, ui_->TabSheet2, ui_->TabSheet3},
-      std::vector<TImage*>{ui_->Image1, ui_->Image2, ui_->WatchImg}, textHeight, [this] {
+      std::vector<TImage*>{ui_->Image1, ui_->Image2, ui_->WatchImg, ui_->ConvergeImg}, textHeight, [this] {
         FitTableFonts(ui_->Memo3, ui_->Label8, settings_);
         ui_->TimeLbl->FitToText();
       });

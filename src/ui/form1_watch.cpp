@@ -11,7 +11,7 @@ namespace buffon {
 
 void TForm1::SetUpWatchPage() {
   watch_ = new TWatchPage(
-      {ui_->WatchImg, ui_->PlayBtn, ui_->SpeedTrk, ui_->SpeedLbl, ui_->WatchLbl},
+      {ui_->WatchImg, ui_->PlayBtn, ui_->SpeedTrk, ui_->SpeedLbl, ui_->WatchLbl, ui_->ConvergeImg},
       [this] {
         const auto [spacing, length] = FirstPageShape();
         return TWatchPage::Shape{spacing, length};

@@ -51,6 +51,7 @@ void TWatchPage::SetFormatSettings(const FormatSettings& settings) {
 void TWatchPage::NewRun() { StartRun(run_ ? run_->GeneratorState() : 0); }
 
 void TWatchPage::StartRun(uint32_t generatorState) {
+  if (run_) AddFinishedRun(run_->FinishedSeries());
   runShape_ = shape_();
   const int width = controls_.Field->LogicalWidth();
   run_ = std::make_unique<WatchedRun>(runShape_.Spacing, runShape_.Length, width, controls_.Field->LogicalHeight(),
@@ -65,6 +66,13 @@ void TWatchPage::StartRun(uint32_t generatorState) {
   latest_.reset();
   ShowField();
   ShowFigures();
+}
+
+void TWatchPage::AddFinishedRun(std::vector<ConvergencePoint> series) {
+  if (series.empty() || series.back().Needles <= 0) return;
+  previous_.push_back(std::move(series));
+  while (previous_.size() > kPreviousRunsKept) previous_.pop_front();
+  ShowConvergence();
 }
 
 void TWatchPage::SettingsChanged() {
@@ -183,6 +191,17 @@ void TWatchPage::ShowFigures() {
   if (next != runShape_)
     text += Format("\rSpacing %d and needle length %d apply from the next run", {next.Spacing, next.Length}, settings_);
   controls_.Figures->SetCaption(text);
+  // The plot draws the same figures.
+  ShowConvergence();
+}
+
+void TWatchPage::ShowConvergence() {
+  TImage* plot = controls_.Convergence;
+  const ConvergeRuns runs{run_->Series(), run_->Latest(), previous_, runShape_.Spacing, runShape_.Length};
+  convergence_ = PaintConvergence(plot->Canvas(), runs, settings_);
+  plot->MarkDrawn();
+  const QString description = QString::fromUtf8(ConvergeDescription(runs, settings_));
+  if (plot->accessibleDescription() != description) plot->setAccessibleDescription(description);
 }
 
 }  // namespace buffon

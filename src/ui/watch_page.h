@@ -8,12 +8,14 @@
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "report/format.h"
 #include "report/watched_run.h"
+#include "ui/converge_plot.h"
 
 class QPushButton;
 class QSlider;
@@ -32,6 +34,10 @@ inline constexpr QRgb kCrossedNeedleColour = qRgb(213, 0, 0);
 inline constexpr int kLatestNeedleWidth = 3;
 // The slider's speeds in needles a second, its last as fast as the machine goes.
 inline constexpr int kWatchSpeeds[] = {1, 2, 5, 10, 50, 200, 1000, 0};
+// The convergence plot keeps this many of the session's finished runs, the
+// latest, each a series of at most a few thousand rows: enough for a set of
+// repeated runs, in a bounded memory.
+inline constexpr size_t kPreviousRunsKept = 20;
 
 class TWatchPage : public QObject {
   Q_OBJECT
@@ -42,6 +48,7 @@ class TWatchPage : public QObject {
     QSlider* Speed;
     TLabel* SpeedText;
     TLabel* Figures;
+    TImage* Convergence;
   };
   // The first page's spacing and needle length, bounded as its drop bounds them.
   struct Shape {
@@ -71,7 +78,16 @@ class TWatchPage : public QObject {
   void SettingsChanged();
   void SetFormatSettings(const FormatSettings& settings);
 
+  // A finished run of the session, its whole series (as
+  // WatchedRun::FinishedSeries gives it), becomes a previous run of the
+  // convergence plot; a run without needles is left out. The page's own
+  // runs are added as each ends, at a new run or a new seed.
+  void AddFinishedRun(std::vector<ConvergencePoint> series);
+
   const WatchedRun& Run() const { return *run_; }
+  // The finished runs the plot shows, oldest first, and its axes now.
+  const std::deque<std::vector<ConvergencePoint>>& PreviousRuns() const { return previous_; }
+  const ConvergeView& Convergence() const { return convergence_; }
 
  private:
   void StartRun(uint32_t generatorState);
@@ -82,6 +98,7 @@ class TWatchPage : public QObject {
   void ShowField();
   void ShowFigures();
   void ShowPlayState();
+  void ShowConvergence();
   void RestartPlayClock(int64_t dueAtOnce);
 
   Controls controls_;
@@ -94,6 +111,8 @@ class TWatchPage : public QObject {
   // field shows it with the latest needle drawn wide over it.
   std::unique_ptr<TCanvas> drawn_;
   std::optional<PlottedNeedle> latest_;
+  std::deque<std::vector<ConvergencePoint>> previous_;
+  ConvergeView convergence_;
   QTimer timer_;
   int speedIndex_ = 3;
   QElapsedTimer playClock_;
