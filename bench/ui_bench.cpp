@@ -6,15 +6,24 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
+#include <deque>
+#include <memory>
+#include <vector>
 
+#include "report/run_report.h"
+#include "report/watched_run.h"
 #include "ui/application.h"
+#include "ui/canvas.h"
+#include "ui/converge_plot.h"
 #include "ui/form1.h"
 #include "ui/radio_group.h"
 #include "ui/spin_edit.h"
+#include "ui/watch_page.h"
 
 namespace {
 
@@ -84,6 +93,60 @@ void KeyAfterLargestPaste(benchmark::State& state) {
   state.counters["text_length"] = static_cast<double>(field->Text().size());
 }
 BENCHMARK(KeyAfterLargestPaste)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The third page's watched run at full speed in the real window, its field
+// and convergence plot redrawn once a frame: each iteration is a second of
+// the run playing, its needles counted.
+void WatchedRunAtFullSpeed(benchmark::State& state) {
+  buffon::TForm1 form;
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("the window was never shown");
+  QTest::qWait(1000);
+  form.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(2);
+  auto* speed = form.findChild<QSlider*>("SpeedTrk");
+  speed->setValue(speed->maximum());
+  // Previous runs for the plot to draw beneath the current one.
+  for (size_t i = 0; i < buffon::kPreviousRunsKept; ++i) {
+    for (int j = 0; j < 10; ++j) form.findChild<QPushButton*>("Step100Btn")->click();
+    form.findChild<QPushButton*>("ResetBtn")->click();
+  }
+  form.findChild<QPushButton*>("PlayBtn")->click();
+  int64_t needles = 0;
+  for (auto _ : state) {
+    const int64_t before = form.Watched().Needles();
+    QTest::qWait(1000);
+    needles += form.Watched().Needles() - before;
+  }
+  form.findChild<QPushButton*>("PlayBtn")->click();
+  state.counters["needles_per_second"] = benchmark::Counter(static_cast<double>(needles), benchmark::Counter::kIsRate);
+  state.counters["needles_at_end"] = static_cast<double>(form.Watched().Needles());
+}
+BENCHMARK(WatchedRunAtFullSpeed)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// One redraw of the convergence plot, as each frame of a full-speed run
+// makes it, with a current run of the given needles and the most previous
+// runs kept, each of 1,000,000 needles.
+void ConvergencePlotRedraw(benchmark::State& state) {
+  const auto run = [](int64_t needles, uint32_t generatorState) {
+    auto watched =
+        std::make_unique<buffon::WatchedRun>(20, 20, buffon::kPictureWidth, buffon::kPictureHeight, generatorState);
+    for (int64_t i = 0; i < needles; ++i) watched->Drop();
+    return watched;
+  };
+  std::deque<std::vector<buffon::ConvergencePoint>> previous;
+  uint32_t generatorState = 1;
+  for (size_t i = 0; i < buffon::kPreviousRunsKept; ++i) {
+    const auto finished = run(1'000'000, generatorState);
+    previous.push_back(finished->FinishedSeries());
+    generatorState = finished->GeneratorState();
+  }
+  const auto current = run(state.range(0), generatorState);
+  buffon::TCanvas canvas(QSize(313, 204));
+  const buffon::ConvergeRuns runs{current->Series(), current->Latest(), previous, 20, 20};
+  for (auto _ : state) benchmark::DoNotOptimize(buffon::PaintConvergence(canvas, runs, buffon::FormatSettings{}));
+  state.counters["series_rows"] = static_cast<double>(current->Series().size());
+}
+BENCHMARK(ConvergencePlotRedraw)->Arg(1000)->Arg(1'000'000)->Arg(30'000'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

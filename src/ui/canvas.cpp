@@ -34,9 +34,12 @@ void TCanvas::Line(int x, int y, bool withEnd) {
   const QRgb rgb = penColor_.rgb();
   const int w = image_.width(), h = image_.height();
   const int size = std::max(penWidth_, 1), before = size / 2;
+  // The pixels found once: scanLine checks the image's sharing at every call.
+  auto* pixels = reinterpret_cast<QRgb*>(image_.bits());
+  const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   const auto plot = [&](int px, int py) {
     for (int yy = std::max(py - before, 0), yEnd = std::min(py - before + size, h); yy < yEnd; ++yy) {
-      auto* line = reinterpret_cast<QRgb*>(image_.scanLine(yy));
+      QRgb* line = pixels + yy * stride;
       for (int xx = std::max(px - before, 0), xEnd = std::min(px - before + size, w); xx < xEnd; ++xx) line[xx] = rgb;
     }
   };

@@ -69,47 +69,92 @@ void ForEachPoint(const std::vector<ConvergencePoint>& series, const Convergence
   if (latest && latest->Needles > 0 && (series.empty() || series.back().Needles < latest->Needles)) visit(*latest);
 }
 
+// The columns of a series' points, left to right: a point is in the column
+// whose centre is nearest on the logarithmic axis. Found by walking the
+// columns' first needle counts, since a series' rows only grow, rather than
+// by a logarithm for each of its thousands of rows.
+class ColumnWalk {
+ public:
+  explicit ColumnWalk(const Axes& axes) : axes_(axes), next_(axes.area.left() + 1), nextFrom_(From(next_)) {}
+  int Of(int64_t needles) {
+    while (next_ <= axes_.area.right() && static_cast<double>(needles) >= nextFrom_) nextFrom_ = From(++next_);
+    return next_ - 1;
+  }
+
+ private:
+  double From(int column) const {
+    return std::pow(10.0, (column - axes_.area.left() - 0.5) / (axes_.area.width() - 1) * axes_.logMost);
+  }
+  const Axes& axes_;
+  int next_;
+  double nextFrom_;
+};
+
 // The band of each row over the columns up to the next row's: one column's
 // band is that of the last row in it.
 void PaintBand(TCanvas& canvas, const Axes& axes, const ConvergeRuns& runs) {
   canvas.SetPenColor(QColor(kPlotBandColour));
   canvas.SetPenWidth(1);
+  ColumnWalk columns(axes);
   std::optional<ConvergencePoint> pending;
-  const auto paint = [&](int fromColumn, int toColumn) {
+  int pendingColumn = 0;
+  const auto paint = [&](int toColumn) {
     if (!pending || !pending->Interval) return;
     const int top = axes.Row(pending->Interval->High), bottom = axes.Row(pending->Interval->Low);
-    for (int x = fromColumn; x < std::max(toColumn, fromColumn + 1); ++x) {
+    for (int x = pendingColumn; x < std::max(toColumn, pendingColumn + 1); ++x) {
       canvas.MoveTo(x, top);
       canvas.LineToEnd(x, bottom);
     }
   };
   ForEachPoint(runs.Current, &runs.Latest, [&](const ConvergencePoint& p) {
-    if (pending && axes.Column(static_cast<double>(pending->Needles)) != axes.Column(static_cast<double>(p.Needles)))
-      paint(axes.Column(static_cast<double>(pending->Needles)), axes.Column(static_cast<double>(p.Needles)));
-    pending = p;
+    const int column = columns.Of(p.Needles);
+    if (pending && pendingColumn != column) paint(column);
+    pending = p, pendingColumn = column;
   });
-  if (pending) paint(axes.Column(static_cast<double>(pending->Needles)), 0);
+  paint(0);
 }
 
-// A run's estimates joined by lines, a point a pixel; the rows before the
-// first crossing have no estimate and leave a gap.
+// A run's estimates joined by lines. The rows that fall in one column are
+// drawn as the one line from the lowest to the highest of them, joined to
+// the last of the column before: thousands of rows cost a few hundred
+// lines. The rows before the first crossing have no estimate and leave a gap.
 void PaintEstimates(TCanvas& canvas, const Axes& axes, const std::vector<ConvergencePoint>& series,
                     const ConvergencePoint* latest, int64_t most, QRgb colour, int width) {
   canvas.SetPenColor(QColor(colour));
   canvas.SetPenWidth(width);
-  bool open = false;
+  ColumnWalk columns(axes);
+  struct Column {
+    int x, first, last, top, bottom;
+  };
+  std::optional<Column> column;
+  bool joined = false;
   int lastX = 0, lastY = 0;
+  const auto flush = [&] {
+    if (!column) return;
+    if (joined) {
+      canvas.MoveTo(lastX, lastY);
+      canvas.LineToEnd(column->x, column->first);
+    }
+    canvas.MoveTo(column->x, column->top);
+    canvas.LineToEnd(column->x, column->bottom);
+    joined = true, lastX = column->x, lastY = column->last;
+    column.reset();
+  };
   ForEachPoint(series, latest, [&](const ConvergencePoint& p) {
     if (!p.Interval || p.Needles > most) {
-      open = false;
+      flush();
+      joined = false;
       return;
     }
-    const int x = axes.Column(static_cast<double>(p.Needles)), y = axes.Row(p.Interval->Estimate);
-    if (open && x == lastX && y == lastY) return;
-    canvas.MoveTo(open ? lastX : x, open ? lastY : y);
-    canvas.LineToEnd(x, y);
-    open = true, lastX = x, lastY = y;
+    const int x = columns.Of(p.Needles), y = axes.Row(p.Interval->Estimate);
+    if (column && column->x == x) {
+      column->last = y, column->top = std::min(column->top, y), column->bottom = std::max(column->bottom, y);
+      return;
+    }
+    flush();
+    column = Column{x, y, y, y, y};
   });
+  flush();
 }
 
 // Pi's line, and the band a run of the current shape is expected to have
