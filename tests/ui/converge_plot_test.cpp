@@ -24,13 +24,14 @@ namespace {
 constexpr uint32_t kSeed = 77;
 
 // A window started with seed kSeed at spacing and length 20, turned to
-// the third page.
-std::unique_ptr<TForm1> WatchWindow() {
-  auto form = std::make_unique<TForm1>();
+// the third page; at a zoom over a screen text height of 13 if one is given.
+std::unique_ptr<TForm1> WatchWindow(double zoom = 0) {
+  auto form = std::make_unique<TForm1>(nullptr, zoom > 0 ? 13 : 0);
   RunSettings run;
   run.Seed = kSeed;
   run.Count = 1000;
   form->SetFirstRun(run, true);
+  if (zoom > 0) form->SetZoom(zoom);
   form->show();
   if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
   if (!QTest::qWaitFor([&] { return form->Activated(); }, 10000)) return nullptr;
@@ -205,6 +206,26 @@ class ConvergePlotTest : public QObject {
                                  .arg(*lowest, 0, 'f', 4)
                                  .arg(*highest, 0, 'f', 4);
     QCOMPARE(Description(form.get()), expected);
+  }
+
+  // At twice the size the plot is its picture shown twice as large, each
+  // pixel a square of four, and it goes on being drawn from the series.
+  void plotIsShownScaledAtAZoom() {
+    auto form = WatchWindow(2);
+    QVERIFY(form);
+    QCOMPARE(form->TextHeight(), 26);
+    auto* plot = Child<TImage>(form.get(), "ConvergeImg");
+    QCOMPARE(plot->size(), QSize(626, 408));
+    Drop(form.get(), 1500);
+    QCOMPARE(plot->Canvas().Image().size(), QSize(313, 204));
+    QCOMPARE(Page(form.get()).Convergence().MostNeedles, int64_t{1500});
+    const QImage shown = plot->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), QSize(626, 408));
+    const QImage& picture = Plot(form.get());
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        for (const QPoint corner : {QPoint(2 * x, 2 * y), QPoint(2 * x + 1, 2 * y + 1)})
+          if (shown.pixel(corner) != picture.pixel(x, y)) QFAIL(qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
   }
 
   // With other regional settings the needle axis's labels and the
