@@ -207,8 +207,9 @@ void PaintAxes(TCanvas& canvas, const Axes& axes, int64_t most, const FormatSett
     canvas.LineToEnd(x, frame.bottom() + 3);
     const QString label = Text(Format("%.0n", {power}, settings));
     const QSize extent = canvas.TextExtent(label);
-    const int left = std::max(0, x - extent.width() / 2);
-    if ((i > 0 && left < labelsEnd + 4) || left + extent.width() > canvas.Image().width()) continue;
+    // Centred on its tick, or as near as the picture's edges allow.
+    const int left = std::clamp(x - extent.width() / 2, 0, canvas.Image().width() - extent.width());
+    if (i > 0 && left < labelsEnd + 4) continue;
     canvas.SetPenColor(Qt::black);
     canvas.TextOut(left, frame.bottom() + 3, label);
     view.NeedleLabels << label;
