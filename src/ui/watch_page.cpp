@@ -9,6 +9,7 @@
 #include "ui/canvas.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/page_bridge.h"
 
 namespace buffon {
 
@@ -183,6 +184,8 @@ void TWatchPage::ShowFigures() {
   if (next != runShape_)
     text += Format("\rSpacing %d and needle length %d apply from the next run", {next.Spacing, next.Length}, settings_);
   controls_.Figures->SetCaption(text);
+  // Qt for WebAssembly reaches no screen reader: the page holds the figures too.
+  ShowInPage("figures", QString::fromStdString(text).replace(QChar('\r'), QChar('\n')));
 }
 
 }  // namespace buffon
