@@ -172,7 +172,9 @@ void TWatchPage::ShowFigures() {
   if (n > 0) text += Format("\rCrossings per needle k/n: %.4f", {k / n}, settings_);
   if (const auto interval = run_->Interval()) {
     text += Format("\rEstimate of pi: %.6f", {interval->Estimate}, settings_);
-    text += "\r" + UncertaintyText(*interval, settings_);
+    // Appended in two, not as "\r" + text: GCC 12 warns falsely of an overlap there.
+    text += '\r';
+    text += UncertaintyText(*interval, settings_);
     const double distance = interval->Estimate - kPi;
     text += Format(distance < 0 ? "\rDistance from pi: %.6f below" : "\rDistance from pi: %.6f above",
                    {std::abs(distance)}, settings_);
