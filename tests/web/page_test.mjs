@@ -521,6 +521,28 @@ try {
            `${gaps.frames} frames, the longest gap ${gaps.longest.toFixed(0)} ms; then Right and Home`;
   });
 
+  // At 10 needles a second (four notches down from full speed) the figures
+  // are read every 20 ms for 1.5 s: each needle in turn, none skipped, about
+  // 15 in all, the first at once.
+  await step('the third page at 10 needles a second shows each needle', 60, async () => {
+    await click(at.speedSlider);
+    for (let i = 0; i < 4; i++) await page.keyboard.press('ArrowLeft');
+    const before = (await shownCounts()).n;
+    const seen = [before];
+    await page.keyboard.press('Space');
+    const start = Date.now();
+    while (Date.now() - start < 1500) {
+      const n = (await shownCounts()).n;
+      if (n !== seen.at(-1)) seen.push(n);
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    await page.keyboard.press('Space');
+    const dropped = seen.at(-1) - before;
+    check(seen.every((n, i) => i === 0 || n === seen[i - 1] + 1), `the needles seen: ${seen.join(', ')}`);
+    check(dropped >= 8 && dropped <= 22, `${dropped} needles in 1.5 s at 10 a second`);
+    return `${dropped} needles in 1.5 s, each seen: ${seen.join(', ')}`;
+  });
+
   // The box is drawn on the canvas; the page's alert region says the same
   // for screen readers while the box is open. A click on the window behind
   // does nothing there (the box blocks it) but gives the page the keyboard,
