@@ -6,7 +6,10 @@
 # back on the first page, right-clicks the needle picture and saves its menu
 # as docs/context-menu.png. Last, the window zoomed by 1.5 (a text height of 20
 # pixels for 13, so 20/13 times the size) on a screen
-# of that size: docs/zoomed.png.
+# of that size: docs/zoomed.png. Then the third page, turned to by a click on
+# its tab: mid-run at 10 needles a second, some 40 needles dropped
+# (docs/watch.png), and after six runs of 2,000 needles by steps of 100 and a
+# seventh as long (docs/convergence.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/xvfb.sh
@@ -37,4 +40,24 @@ sleep 1
 DISPLAY=$display build/tools/grab_screen docs/context-menu.png
 start 1218x875 --scale 1.5 --seed 1
 DISPLAY=$display build/tools/grab_screen docs/zoomed.png
-echo "saved docs/screenshot.png, docs/distribution.png, docs/context-menu.png and docs/zoomed.png"
+
+# The third page's tab, right of the first two.
+watch_page() {
+  DISPLAY=$display xdotool mousemove 360 14 click 1
+  sleep 1
+}
+start 792x569 --seed 1 --count 1000
+watch_page
+DISPLAY=$display xdotool key space
+sleep 4.2
+DISPLAY=$display build/tools/grab_screen docs/watch.png
+start 792x569 --seed 1 --count 1000
+watch_page
+for run in 1 2 3 4 5 6 7; do
+  [ "$run" = 1 ] || DISPLAY=$display xdotool key Home
+  DISPLAY=$display xdotool key --repeat 20 --delay 20 ctrl+Right
+done
+sleep 1
+DISPLAY=$display build/tools/grab_screen docs/convergence.png
+echo "saved docs/screenshot.png, docs/distribution.png, docs/context-menu.png, docs/zoomed.png," \
+  "docs/watch.png and docs/convergence.png"

@@ -115,8 +115,9 @@ pack_web_zip() {
 
 # Serves the unpacked zip from a plain static server and tests the page in
 # Debian's headless Chromium through puppeteer-core (from npm, pinned, into
-# build-wasm/web-test/); then checks its screenshot after the first drop as
-# the Windows one is checked.
+# build-wasm/web-test/), the third page's needles against the first page's
+# plotted drop as the desktop core drops it; then checks its screenshot after
+# the first drop as the Windows one is checked.
 test_page() {
   step "the page in headless Chromium"
   scripts/install-deps.sh chromium
@@ -129,12 +130,14 @@ test_page() {
     quiet_step "installing puppeteer-core $puppeteer_version from npm into $modules" \
       npm install --prefix "$modules" --no-save --no-package-lock --no-audit --no-fund "puppeteer-core@$puppeteer_version"
   fi
+  quiet_step "configuring build/" cmake --preset default
+  quiet_step "building the desktop program, the first needles' probe and the screenshot check" \
+    cmake --build --preset default --parallel "$jobs" --target buffon first_needles_probe check_first_drop
+  mkdir -p build-wasm/page
+  build/tests/first_needles_probe 1 20 20 10 >build-wasm/page/first-needles.json
   rm -rf build-wasm/site
   unzip -q "build-wasm/$name.zip" -d build-wasm/site
-  tests/web/run_page_test.sh "build-wasm/site/$name" "$modules" build-wasm/page
-  quiet_step "configuring build/" cmake --preset default
-  quiet_step "building the desktop program and the screenshot check" \
-    cmake --build --preset default --parallel "$jobs" --target buffon check_first_drop
+  tests/web/run_page_test.sh "build-wasm/site/$name" "$modules" build-wasm/page build-wasm/page/first-needles.json
   QT_QPA_PLATFORM=offscreen build/tools/check_first_drop build-wasm/page/first-drop.png build-wasm/page/window.png
 }
 

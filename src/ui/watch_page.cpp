@@ -9,6 +9,7 @@
 #include "ui/canvas.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/page_bridge.h"
 
 namespace buffon {
 
@@ -179,7 +180,9 @@ void TWatchPage::ShowFigures() {
   if (n > 0) text += Format("\rCrossings per needle k/n: %.4f", {k / n}, settings_);
   if (const auto interval = run_->Interval()) {
     text += Format("\rEstimate of pi: %.6f", {interval->Estimate}, settings_);
-    text += "\r" + UncertaintyText(*interval, settings_);
+    // Appended in two, not as "\r" + text: GCC 12 warns falsely of an overlap there.
+    text += '\r';
+    text += UncertaintyText(*interval, settings_);
     const double distance = interval->Estimate - kPi;
     text += Format(distance < 0 ? "\rDistance from pi: %.6f below" : "\rDistance from pi: %.6f above",
                    {std::abs(distance)}, settings_);
@@ -191,6 +194,8 @@ void TWatchPage::ShowFigures() {
   if (next != runShape_)
     text += Format("\rSpacing %d and needle length %d apply from the next run", {next.Spacing, next.Length}, settings_);
   controls_.Figures->SetCaption(text);
+  // Qt for WebAssembly reaches no screen reader: the page holds the figures too.
+  ShowInPage("figures", QString::fromStdString(text).replace(QChar('\r'), QChar('\n')));
   // The plot draws the same figures.
   ShowConvergence();
 }

@@ -1,17 +1,26 @@
 // The program as a web page, in headless Chromium driven by puppeteer-core:
-// node page_test.mjs BASE_URL OUT_FOLDER
-// BASE_URL is the folder served (http://127.0.0.1:PORT/). Every step has a
-// time limit; a failed step fails the run with its reason. Saves
-// OUT_FOLDER/first-drop.png (the page after its first drop, for the
-// screenshot check) and OUT_FOLDER/timings.json.
+// node page_test.mjs BASE_URL OUT_FOLDER FIRST_NEEDLES
+// BASE_URL is the folder served (http://127.0.0.1:PORT/); FIRST_NEEDLES the
+// first page's first plotted needles with seed 1 at 20/20, as the desktop
+// core drops them (first_needles_probe's JSON). Every step has a time limit;
+// a failed step fails the run with its reason. Saves OUT_FOLDER/first-drop.png
+// (the page after its first drop, for the screenshot check),
+// OUT_FOLDER/watched.png (the third page after its ten needles) and
+// OUT_FOLDER/timings.json.
 import puppeteer from 'puppeteer-core';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-const [base, out] = process.argv.slice(2);
-if (!base || !out) {
-  console.error('usage: node page_test.mjs BASE_URL OUT_FOLDER');
+const [base, out, needlesFile] = process.argv.slice(2);
+if (!base || !out || !needlesFile) {
+  console.error('usage: node page_test.mjs BASE_URL OUT_FOLDER FIRST_NEEDLES');
+  process.exit(2);
+}
+const firstNeedles = JSON.parse(fs.readFileSync(needlesFile, 'utf8'));
+if (firstNeedles.seed !== 1 || firstNeedles.spacing !== 20 || firstNeedles.length !== 20 ||
+    firstNeedles.needles.length !== 10) {
+  console.error(`${needlesFile} does not hold the first 10 needles of seed 1 at 20/20`);
   process.exit(2);
 }
 const chromium = '/usr/bin/chromium';
@@ -26,6 +35,8 @@ const at = {
   dropButton: [178, 247], fastButton: [178, 279], count1000: [52, 90], count1e8: [52, 173],
   spacing: [215, 96], length: [215, 144], chartTab: [195, 14], link: [395, 559],
   picture: {left: 352, top: 51, width: 361, height: 313},
+  // The third page's: its tab, its +1 button and its speed slider's handle.
+  watchTab: [360, 14], stepButton: [72, 105], speedSlider: [100, 172],
 };
 
 let failures = 0;
@@ -101,6 +112,19 @@ function darkPixels(png) {
   }
   return dark;
 }
+
+// A needle-picture screenshot's pixel at (x, y) as [r, g, b].
+function pixelAt(png, x, y) {
+  const i = (y * png.width + x) * png.channels;
+  return [png.pixels[i], png.pixels[i + 1], png.pixels[i + 2]];
+}
+const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+// The third page's needle colours: red when crossed, black when not.
+const crossedRed = [213, 0, 0], uncrossedBlack = [0, 0, 0];
+// The pixels a needle may cover, drawn 3 pixels wide when it is the latest.
+const footprint = ([x1, y1, x2, y2]) =>
+  ({left: Math.min(x1, x2) - 1, top: Math.min(y1, y2) - 1, right: Math.max(x1, x2) + 1, bottom: Math.max(y1, y2) + 1});
+const inside = (r, x, y) => x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 
 const browser = await puppeteer.launch({
   executablePath: chromium, headless: true,
@@ -352,6 +376,171 @@ try {
     check(picture.width === 361 && picture.height === 313, `the picture is ${picture.width} x ${picture.height}`);
     await checkOnPage(picture, 'the copied picture');
     return `${lines.length - 1} lines of result, the picture 361 x 313 as shown`;
+  });
+
+  // The third page's figures as the page holds them for screen readers.
+  const figures = () => page.$eval('#figures', (e) => e.textContent);
+  const shownCounts = async () => {
+    const text = await figures();
+    const n = text.match(/Needles n: ([\d,.\u00a0 ]+)/), k = text.match(/Crossings k: ([\d,.\u00a0 ]+)/);
+    check(n && k, `the figures say: ${text}`);
+    return {n: Number(n[1].replace(/\D/g, '')), k: Number(k[1].replace(/\D/g, '')), text};
+  };
+  const waitForNeedles = async (n, seconds) => {
+    await page.waitForFunction((want) => {
+      const shown = document.getElementById('figures').textContent.match(/Needles n: ([^\n]*)\n/);
+      return shown && Number(shown[1].replace(/\D/g, '')) === want;
+    }, {timeout: seconds * 1000, polling: 20}, n);
+    return shownCounts();
+  };
+  const fieldShot = async (m) => {
+    const r = at.picture;
+    return decodePng(await page.screenshot({clip: {x: r.left - m, y: r.top - m, width: r.width + 2 * m, height: r.height + 2 * m}}));
+  };
+
+  // With ?seed=1 the third page's first run drops the first page's first
+  // plotted needles: five by Right, five by clicks on +1, each read back from
+  // the figures, then the field's pixels, each needle in its colour where no
+  // later needle lies over it, and no needle pixel anywhere else.
+  await step('the third page drops 10 needles one by one, those of the first drop', 120, async () => {
+    await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
+    await waitForResult('', 60);
+    await click(at.watchTab);
+    await page.waitForFunction(() => document.getElementById('figures').textContent.startsWith('Needles n: 0\n'),
+                               {timeout: 10000, polling: 20});
+    const m = 4;
+    let shot = await fieldShot(m);
+    check(darkPixels(await page.screenshot({clip: {x: at.picture.left, y: at.picture.top, width: at.picture.width,
+                                                   height: at.picture.height}})) === 0,
+          'the field is not empty on the third page before its first needle');
+    const needles = firstNeedles.needles;
+    let k = 0;
+    for (let i = 1; i <= 10; i++) {
+      if (i <= 5) await page.keyboard.press('ArrowRight');
+      else await click(at.stepButton);
+      k += needles[i - 1].crossings;
+      const shown = await waitForNeedles(i, 10);
+      check(shown.k === k, `after needle ${i} the figures say k = ${shown.k}, the first drop ${k}`);
+    }
+    const {text} = await shownCounts();
+    const estimate = (2 * 20 * 10 / (20 * k)).toFixed(6);
+    check(text.includes(`Crossings per needle k/n: ${(k / 10).toFixed(4)}`) && text.includes(`Estimate of pi: ${estimate}`),
+          `the figures after 10 needles: ${text}`);
+
+    shot = await fieldShot(m);
+    await page.screenshot({path: path.join(out, 'watched.png')});
+    // The field's place is known to a few pixels: the offset at which the
+    // grid's rows are blue from the field's first column to its last.
+    const blue = [0, 0, 255], lastColumn = at.picture.width - 1;
+    let offset = null;
+    for (let dy = 1; dy <= 2 * m && !offset; dy++) {
+      for (let dx = 1; dx <= 2 * m && !offset; dx++) {
+        if ([20, 100, 300].every((row) => !same(pixelAt(shot, dx - 1, dy + row), blue) &&
+                                          same(pixelAt(shot, dx, dy + row), blue) &&
+                                          same(pixelAt(shot, dx + lastColumn, dy + row), blue) &&
+                                          !same(pixelAt(shot, dx + lastColumn + 1, dy + row), blue) &&
+                                          !same(pixelAt(shot, dx, dy + row - 1), blue))) offset = [dx, dy];
+      }
+    }
+    check(offset, 'no blue grid lines 20 pixels apart on the third page');
+    const [dx, dy] = offset;
+    const {left, top, width, height} = {left: 0, top: 0, width: at.picture.width, height: at.picture.height};
+    let red = 0, black = 0;
+    needles.forEach((needle, j) => {
+      const [x1, y1, x2, y2] = needle.line;
+      for (const [x, y] of [[x1, y1], [x2, y2]]) {
+        if (x < left || y < top || x >= width || y >= height) continue;
+        if (needles.slice(j + 1).some((later) => inside(footprint(later.line), x, y))) continue;
+        const want = needle.crossings > 0 ? crossedRed : uncrossedBlack;
+        const got = pixelAt(shot, x + dx, y + dy);
+        check(same(got, want), `needle ${j + 1}'s end ${x}, ${y} is ${got}, not ${want}`);
+        needle.crossings > 0 ? red++ : black++;
+      }
+    });
+    check(red >= 4 && black >= 4, `only ${red} red and ${black} black needle ends seen`);
+    let stray = 0, needlePixels = 0;
+    for (let y = 0; y < height; y++) {
+      for (let x = 0; x < width; x++) {
+        const p = pixelAt(shot, x + dx, y + dy);
+        if (!same(p, crossedRed) && !same(p, uncrossedBlack)) continue;
+        needlePixels++;
+        if (!needles.some((n) => inside(footprint(n.line), x, y))) stray++;
+      }
+    }
+    check(stray === 0 && needlePixels > 100, `${stray} of ${needlePixels} needle pixels lie outside the 10 needles`);
+    return `n = 10, k = ${k} as the first drop's first needles, estimate ${estimate}; ` +
+           `${red} red and ${black} black needle ends where they were dropped, ${needlePixels} needle pixels`;
+  });
+
+  // As fast as the machine goes: the figures grow between reads, the page
+  // keeps painting (the longest gap between two of the browser's frames is
+  // measured), and Space pressed during the dropping pauses it.
+  await step('the third page at full speed keeps answering and pauses', 120, async () => {
+    await click(at.speedSlider);
+    await page.keyboard.press('End');
+    const before = (await shownCounts()).n;
+    await page.evaluate(() => {
+      window.frameGaps = {last: performance.now(), longest: 0, frames: 0};
+      const frame = (t) => {
+        const g = window.frameGaps;
+        g.longest = Math.max(g.longest, t - g.last);
+        g.last = t;
+        g.frames++;
+        if (!g.stop) requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    await page.keyboard.press('Space');
+    const reads = [];
+    for (let i = 0; i < 8; i++) {
+      await new Promise((r) => setTimeout(r, 150));
+      reads.push((await shownCounts()).n);
+    }
+    check(reads.every((n, i) => n > (i ? reads[i - 1] : before)), `the needles over 8 reads: ${reads.join(', ')}`);
+    const pressed = Date.now();
+    await page.keyboard.press('Space');
+    const answered = Date.now() - pressed;
+    let paused = (await shownCounts()).n, still = 0;
+    while (still < 3) {
+      await new Promise((r) => setTimeout(r, 100));
+      const n = (await shownCounts()).n;
+      still = n === paused ? still + 1 : 0;
+      paused = n;
+      check(Date.now() - pressed < 5000, 'the dropping did not pause within 5 s of Space');
+    }
+    const gaps = await page.evaluate(() => { window.frameGaps.stop = true; return window.frameGaps; });
+    timings.watchedLongestFrameGap = gaps.longest / 1000;
+    timings.watchedNeedlesASecond = reads.at(-1) / 1.2;
+    check(gaps.frames > 10 && gaps.longest < 250, `${gaps.frames} frames, the longest gap ${gaps.longest} ms`);
+    await page.keyboard.press('ArrowRight');
+    await waitForNeedles(paused + 1, 10);
+    await page.keyboard.press('Home');
+    await waitForNeedles(0, 10);
+    check(paused >= reads.at(-1), `paused at ${paused}, after ${reads.at(-1)} needles`);
+    return `needles ${reads.join(', ')} every 150 ms; Space answered in ${answered} ms, paused at ${paused}; ` +
+           `${gaps.frames} frames, the longest gap ${gaps.longest.toFixed(0)} ms; then Right and Home`;
+  });
+
+  // At 10 needles a second (four notches down from full speed) the figures
+  // are read every 20 ms for 1.5 s: each needle in turn, none skipped, about
+  // 15 in all, the first at once.
+  await step('the third page at 10 needles a second shows each needle', 60, async () => {
+    await click(at.speedSlider);
+    for (let i = 0; i < 4; i++) await page.keyboard.press('ArrowLeft');
+    const before = (await shownCounts()).n;
+    const seen = [before];
+    await page.keyboard.press('Space');
+    const start = Date.now();
+    while (Date.now() - start < 1500) {
+      const n = (await shownCounts()).n;
+      if (n !== seen.at(-1)) seen.push(n);
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    await page.keyboard.press('Space');
+    const dropped = seen.at(-1) - before;
+    check(seen.every((n, i) => i === 0 || n === seen[i - 1] + 1), `the needles seen: ${seen.join(', ')}`);
+    check(dropped >= 8 && dropped <= 22, `${dropped} needles in 1.5 s at 10 a second`);
+    return `${dropped} needles in 1.5 s, each seen: ${seen.join(', ')}`;
   });
 
   // The box is drawn on the canvas; the page's alert region says the same
