@@ -56,6 +56,14 @@ const std::vector<ActionEntry>& ActionTable() {
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
        "The result, the run time, the 95% interval and the settings and seed of the run; during a drop, of the "
        "needles dropped so far"},
+      {WindowAction::CopyData,
+       "Copy data",
+       {},
+       "The numbers behind the picture as tab-separated values, with a header row, in your regional settings"},
+      {WindowAction::SaveData,
+       "Save data as\u2026",
+       {},
+       "The numbers behind the picture as CSV, with a header row, the decimal point and no grouping"},
       {WindowAction::WatchPlay, "Start or pause", {QKeySequence(Qt::Key_Space)}, ""},
       {WindowAction::WatchStep, "One needle", {QKeySequence(Qt::Key_Right)}, ""},
       {WindowAction::WatchStep10, "Ten needles", {QKeySequence(Qt::SHIFT | Qt::Key_Right)}, ""},
@@ -94,6 +102,16 @@ TWindowActions::TWindowActions(const Controls& controls) : QObject(controls.Wind
   for (QWidget* control :
        std::initializer_list<QWidget*>{controls.Pictures[0], controls.Pictures[1], controls.Result, controls.Table})
     SetUpMenu(control);
+}
+
+void TWindowActions::AddPicture(TImage* picture, PictureExports exports) {
+  exports_[picture] = std::move(exports);
+  SetUpMenu(picture);
+}
+
+const TWindowActions::PictureExports* TWindowActions::ExportsOf(TImage* picture) const {
+  const auto found = exports_.find(picture);
+  return found == exports_.end() ? nullptr : &found->second;
 }
 
 void TWindowActions::EnablePageKeys(bool on) {
@@ -143,6 +161,13 @@ void TWindowActions::ShowContextMenu(QWidget* control, QPoint at) {
     pictureMenu_ = menu;
     menuPicture_ = static_cast<TImage*>(control);
     menu->addActions({actions_.at(WindowAction::CopyPicture), actions_.at(WindowAction::SavePicture)});
+    if (const PictureExports* exports = ExportsOf(menuPicture_)) {
+      const bool hasData = !exports->Data(FormatSettings{}).empty();
+      for (const WindowAction data : {WindowAction::CopyData, WindowAction::SaveData}) {
+        actions_.at(data)->setEnabled(hasData);
+        menu->addAction(actions_.at(data));
+      }
+    }
   }
   menu->popup(control->mapToGlobal(at));
 }
