@@ -20,6 +20,7 @@ class QSlider;
 
 namespace buffon {
 
+class TAnnouncer;
 class TCanvas;
 class TImage;
 class TLabel;
@@ -42,6 +43,7 @@ class TWatchPage : public QObject {
     QSlider* Speed;
     TLabel* SpeedText;
     TLabel* Figures;
+    TAnnouncer* Announcer;  // the window's notification for a screen reader
   };
   // The first page's spacing and needle length, bounded as its drop bounds them.
   struct Shape {
@@ -72,6 +74,8 @@ class TWatchPage : public QObject {
   void SetFormatSettings(const FormatSettings& settings);
 
   const WatchedRun& Run() const { return *run_; }
+  // Tells a screen reader this text once, as the page tells its figures.
+  void Announce(const QString& text);
 
  private:
   void StartRun(uint32_t generatorState);
@@ -82,6 +86,7 @@ class TWatchPage : public QObject {
   void ShowField();
   void ShowFigures();
   void ShowPlayState();
+  void AnnounceFigures(const QString& before = {});
   void RestartPlayClock(int64_t dueAtOnce);
 
   Controls controls_;
