@@ -65,6 +65,7 @@ void TForm1::SetUpActions() {
                                                             {WindowAction::WatchStep10, ui_->Step10Btn},
                                                             {WindowAction::WatchStep100, ui_->Step100Btn},
                                                             {WindowAction::WatchNewRun, ui_->ResetBtn}};
+  actions_->KeepOwnKeys(ui_->TabSheet3);
   // A named pointer, not a structured binding: clang 14 cannot capture one.
   for (const auto& key : pageKeys) {
     QPushButton* const button = key.second;

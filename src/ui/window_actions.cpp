@@ -1,8 +1,13 @@
 #include "ui/window_actions.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "ui/image.h"
@@ -79,6 +84,20 @@ bool IsPageKey(WindowAction action) {
          action == WindowAction::WatchNewRun;
 }
 
+// Whether a control uses a key itself, before the page may take it: a
+// button presses on Space, a slider moves on its arrows, Home and End with
+// any modifier.
+bool UsesKey(const QObject* control, const QKeyEvent& key) {
+  if (qobject_cast<const QAbstractButton*>(control))
+    return key.key() == Qt::Key_Space && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (qobject_cast<const QAbstractSlider*>(control)) {
+    static constexpr int kSliderKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
+                                          Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
+    return std::find(std::begin(kSliderKeys), std::end(kSliderKeys), key.key()) != std::end(kSliderKeys);
+  }
+  return false;
+}
+
 // The actions that take a run out of the window, offered only once there is one.
 bool TakesOutARun(WindowAction action) {
   return action == WindowAction::CopyTable || action == WindowAction::SaveTable || action == WindowAction::CopyResult;
@@ -117,6 +136,21 @@ const TWindowActions::PictureExports* TWindowActions::ExportsOf(TImage* picture)
 void TWindowActions::EnablePageKeys(bool on) {
   for (const auto& [action, qaction] : actions_)
     if (IsPageKey(action)) qaction->setEnabled(on);
+}
+
+void TWindowActions::KeepOwnKeys(QWidget* page) {
+  for (QWidget* control : page->findChildren<QWidget*>())
+    if (control->focusPolicy() & Qt::TabFocus) control->installEventFilter(this);
+}
+
+// A shortcut override taken by the control with the focus gives it the key
+// instead of the window's shortcut.
+bool TWindowActions::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && UsesKey(watched, *static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void TWindowActions::On(WindowAction action, std::function<void()> handler) {

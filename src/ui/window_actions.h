@@ -77,8 +77,15 @@ class TWindowActions : public QObject {
   // Whether the third page's keys are taken: only while it is shown, so
   // that the first page's spin edits keep their arrow and Home keys.
   void EnablePageKeys(bool on);
+  // The page's buttons and sliders keep their own keys while they have the
+  // focus: Space presses the button, the slider takes its arrows, Home and
+  // End; the page's keys act everywhere else on it.
+  void KeepOwnKeys(QWidget* page);
   // The picture whose menu is open, else none.
   TImage* MenuPicture() const { return pictureMenu_ ? menuPicture_ : nullptr; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetUpMenu(QWidget* control);
