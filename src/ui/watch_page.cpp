@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QSlider>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -199,9 +200,13 @@ void TWatchPage::ShowPlayState() {
 
 void TWatchPage::Announce(const QString& text) { controls_.Announcer->Announce(text); }
 
-// The figures as WatchLbl shows them, read as sentences.
+// The figures as WatchLbl shows them, read as sentences; the interval's
+// line, which ends in its standard error's bracket, is one too.
 void TWatchPage::AnnounceFigures(const QString& before) {
-  const QString figures = Sentences(controls_.Figures->Caption());
+  QStringList lines = controls_.Figures->Caption().split(QChar('\r'));
+  for (QString& line : lines)
+    if (line.endsWith(QChar(')'))) line += QChar('.');
+  const QString figures = Sentences(lines.join(QChar('\r')));
   Announce(before.isEmpty() ? figures : before + QChar(' ') + figures);
 }
 

@@ -76,7 +76,9 @@ class WatchSpeechTest : public QObject {
       QVERIFY2(told.startsWith(ToldFigures(run)), qPrintable(told));
       if (const auto interval = run.Interval()) {
         QVERIFY2(told.contains(QString("Estimate of pi: %1.").arg(interval->Estimate, 0, 'f', 6)), qPrintable(told));
-        QVERIFY2(told.contains(QString::fromStdString(UncertaintyText(*interval, FormatSettings{}))), qPrintable(told));
+        QVERIFY2(told.contains(QString::fromStdString(UncertaintyText(*interval, FormatSettings{})) +
+                               ". Distance from pi: "),
+                 qPrintable(told));
       } else {
         QVERIFY2(told.contains("Estimate of pi: no estimate yet."), qPrintable(told));
       }
