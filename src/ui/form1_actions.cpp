@@ -59,13 +59,14 @@ void TForm1::SetUpActions() {
   const auto series = [this](const FormatSettings& settings) { return SeriesTable(watch_->Run().Series(), settings); };
   actions_->AddPicture(ui_->WatchImg,
                        {QStringLiteral("watched_needles.png"), QStringLiteral("convergence.csv"), series});
-  // The third page's keys press its buttons, as a click would.
+  // The third page's keys press its buttons, as a click would, unless the
+  // control with the focus uses the key itself.
+  actions_->KeepOwnKeys(ui_->TabSheet3);
   const std::pair<WindowAction, QPushButton*> pageKeys[] = {{WindowAction::WatchPlay, ui_->PlayBtn},
                                                             {WindowAction::WatchStep, ui_->StepBtn},
                                                             {WindowAction::WatchStep10, ui_->Step10Btn},
                                                             {WindowAction::WatchStep100, ui_->Step100Btn},
                                                             {WindowAction::WatchNewRun, ui_->ResetBtn}};
-  actions_->KeepOwnKeys(ui_->TabSheet3);
   // A named pointer, not a structured binding: clang 14 cannot capture one.
   for (const auto& key : pageKeys) {
     QPushButton* const button = key.second;
