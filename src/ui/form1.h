@@ -135,6 +135,8 @@ class TForm1 : public QWidget, private PlottedDropHost {
   void CopyTable();
   void SaveTable();
   void CopyResult();
+  void CopyData();
+  void SaveData();
   std::string TableOfRun(const FormatSettings& settings, char separator, const char* lineEnd) const;
   void SetTabOrder();
   void ReadFormatSettings();

@@ -1,12 +1,15 @@
 // TForm1's keyed actions and menus, wired to what they do: the zoom, and
 // the pictures, the table and the result taken out of the window.
+#include <QApplication>
 #include <QByteArray>
 #include <string>
 
+#include "report/data_table.h"
 #include "ui/form1.h"
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/run_texts.h"
+#include "ui/watch_page.h"
 #include "ui/window_actions.h"
 #include "ui/window_scale.h"
 #include "ui_form1.h"
@@ -21,9 +24,13 @@ double TForm1::Zoom() const { return scale_->Zoom(); }
 
 int TForm1::TextHeight() const { return scale_->TextHeight(); }
 
-// The keys act on the picture of the page shown; a menu's on its own picture.
+// A menu's actions act on its own picture; the keys on the picture of the
+// page shown that has the focus, else on the page's first picture.
 TImage* TForm1::ActedOnPicture() const {
   if (TImage* picture = actions_->MenuPicture()) return picture;
+  if (auto* focused = qobject_cast<TImage*>(QApplication::focusWidget());
+      focused && ui_->PageControl1->currentWidget()->isAncestorOf(focused))
+    return focused;
   if (ui_->PageControl1->currentWidget() == ui_->TabSheet3) return ui_->WatchImg;
   return ui_->PageControl1->currentWidget() == ui_->TabSheet2 ? ui_->Image2 : ui_->Image1;
 }
@@ -46,7 +53,20 @@ void TForm1::SetUpActions() {
   actions_->On(WindowAction::CopyTable, guarded(&TForm1::CopyTable));
   actions_->On(WindowAction::SaveTable, guarded(&TForm1::SaveTable));
   actions_->On(WindowAction::CopyResult, guarded(&TForm1::CopyResult));
-  // The third page's keys press its buttons, as a click would.
+  actions_->On(WindowAction::CopyData, guarded(&TForm1::CopyData));
+  actions_->On(WindowAction::SaveData, guarded(&TForm1::SaveData));
+  // The third page's pictures, each with the data it shows: the series
+  // ends with the run's figures now, as the plot does.
+  const auto series = [this](const FormatSettings& settings) {
+    return SeriesTable(watch_->Run().FinishedSeries(), settings);
+  };
+  actions_->AddPicture(ui_->WatchImg,
+                       {QStringLiteral("watched_needles.png"), QStringLiteral("convergence.csv"), series});
+  actions_->AddPicture(ui_->ConvergeImg,
+                       {QStringLiteral("convergence.png"), QStringLiteral("convergence.csv"), series});
+  // The third page's keys press its buttons, as a click would, unless the
+  // control with the focus uses the key itself.
+  actions_->KeepOwnKeys(ui_->TabSheet3);
   const std::pair<WindowAction, QPushButton*> pageKeys[] = {{WindowAction::WatchPlay, ui_->PlayBtn},
                                                             {WindowAction::WatchStep, ui_->StepBtn},
                                                             {WindowAction::WatchStep10, ui_->Step10Btn},
@@ -66,10 +86,28 @@ void TForm1::CopyPicture() {
 void TForm1::SavePicture() {
   TImage* picture = ActedOnPicture();
   if (!picture->HasCanvas()) return;
-  const QString name = picture == ui_->Image2     ? QStringLiteral("distribution.png")
-                       : picture == ui_->WatchImg ? QStringLiteral("watched_needles.png")
-                                                  : QStringLiteral("needles.png");
+  const auto* exports = actions_->ExportsOf(picture);
+  const QString name = exports                  ? exports->PictureName
+                       : picture == ui_->Image2 ? QStringLiteral("distribution.png")
+                                                : QStringLiteral("needles.png");
   exporter_.SaveImage(picture->Canvas().Image(), name);
+}
+
+// On the clipboard in the user's separators, for a spreadsheet to paste;
+// in a file as CSV that every spreadsheet reads whatever its settings.
+void TForm1::CopyData() {
+  if (const auto* exports = actions_->ExportsOf(ActedOnPicture()))
+    if (const DataTable table = exports->Data(settings_); !table.empty())
+      TExporter::CopyText(QString::fromUtf8(JoinedTable(table, '\t', "\n")));
+}
+
+void TForm1::SaveData() {
+  const auto* exports = actions_->ExportsOf(ActedOnPicture());
+  if (!exports) return;
+  const DataTable table = exports->Data(SeparatorsFrom(U".", U","));
+  if (table.empty()) return;
+  exporter_.SaveBytes(QByteArray::fromStdString(JoinedTable(table, ',', "\r\n")), QStringLiteral("Save data as"),
+                      exports->DataName, QStringLiteral("CSV (*.csv)"));
 }
 
 RunSettings TForm1::ExportedRunSettings() const {

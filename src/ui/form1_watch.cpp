@@ -4,6 +4,7 @@
 #include <QSlider>
 
 #include "ui/form1.h"
+#include "ui/run_description.h"
 #include "ui/watch_page.h"
 #include "ui_form1.h"
 
@@ -11,7 +12,8 @@ namespace buffon {
 
 void TForm1::SetUpWatchPage() {
   watch_ = new TWatchPage(
-      {ui_->WatchImg, ui_->PlayBtn, ui_->SpeedTrk, ui_->SpeedLbl, ui_->WatchLbl, ui_->ConvergeImg},
+      {ui_->WatchImg, ui_->PlayBtn, ui_->SpeedTrk, ui_->SpeedLbl, ui_->WatchLbl, ui_->ConvergeImg,
+       description_->Announcer()},
       [this] {
         const auto [spacing, length] = FirstPageShape();
         return TWatchPage::Shape{spacing, length};

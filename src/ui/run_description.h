@@ -24,6 +24,8 @@ class TRunDescription {
 
   // The run as it ended, with the settings it started with (Stopped set).
   void Describe(const RunState& run, const RunSettings& started, bool plotted, const FormatSettings& settings);
+  // The window's one notification, which the other pages speak through too.
+  TAnnouncer* Announcer() const { return announcer_; }
 
  private:
   TImage* picture_;

@@ -2,10 +2,12 @@
 
 #include <QPushButton>
 #include <QSlider>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "ui/announcer.h"
 #include "ui/canvas.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -20,6 +22,24 @@ constexpr int kFrameMs = 16;
 constexpr int kFullSpeedBudgetMs = 6;
 // At full speed the clock is read once every this many needles.
 constexpr int kNeedlesBetweenClockReads = 256;
+
+// Up to this speed a screen reader is told each needle as it falls; faster
+// ones would come before the last was spoken.
+constexpr int kMostToldNeedlesASecond = 2;
+
+bool TellsEachNeedle(int speed) { return speed > 0 && speed <= kMostToldNeedlesASecond; }
+
+// "needle 7 crossed a line; 5 of 7 crossed; estimate 2.80": the needle just
+// dropped and the run with it.
+QString NeedleTold(const PlottedNeedle& needle, const WatchedRun& run, const FormatSettings& settings) {
+  static const char* const kCrossed[] = {"crossed no line", "crossed a line", "crossed two lines"};
+  const auto n = static_cast<double>(run.Needles());
+  std::string text = Format("needle %.0n ", {n}, settings) + kCrossed[std::clamp<int>(needle.Crossings, 0, 2)];
+  text += Format("; %.0n of %.0n crossed", {static_cast<double>(run.CrossedNeedles()), n}, settings);
+  const auto interval = run.Interval();
+  text += interval ? Format("; estimate %.2f", {interval->Estimate}, settings) : std::string("; no estimate yet");
+  return QString::fromUtf8(text);
+}
 
 std::string SpeedText(int index, const FormatSettings& settings) {
   const int speed = kWatchSpeeds[index];
@@ -84,10 +104,15 @@ void TWatchPage::SettingsChanged() {
   }
 }
 
+// A pause tells the figures it stopped at.
 void TWatchPage::PlayOrPause() {
   if (Playing()) {
     timer_.stop();
-  } else if (!run_->Full()) {
+    ShowPlayState();
+    AnnounceFigures(QStringLiteral("Paused."));
+    return;
+  }
+  if (!run_->Full()) {
     // The first needle falls at once.
     RestartPlayClock(1);
     timer_.start();
@@ -113,12 +138,14 @@ void TWatchPage::Step(int count) {
   DropNeedles(count);
   ShowField();
   ShowFigures();
+  AnnounceFigures();
 }
 
 // At a set speed, the needles due by the clock since the dropping started;
 // a late frame catches up, by at most a second's needles.
 void TWatchPage::Tick() {
   const int speed = kWatchSpeeds[speedIndex_];
+  const int64_t before = run_->Needles();
   if (speed == 0) {
     DropForAFrame();
   } else {
@@ -128,10 +155,16 @@ void TWatchPage::Tick() {
     droppedSincePlay_ += std::max<int64_t>(due, 0);
     if (count > 0) DropNeedles(count);
   }
-  if (run_->Full()) timer_.stop();
+  const bool ended = run_->Full();
+  if (ended) timer_.stop();
   ShowField();
   ShowFigures();
   ShowPlayState();
+  if (ended) {
+    AnnounceFigures();
+  } else if (TellsEachNeedle(speed) && latest_ && run_->Needles() > before) {
+    Announce(NeedleTold(*latest_, *run_, settings_));
+  }
 }
 
 void TWatchPage::DropForAFrame() {
@@ -172,6 +205,18 @@ void TWatchPage::ShowPlayState() {
   const QString caption = Playing() ? QStringLiteral("Pause") : QStringLiteral("Start");
   controls_.Play->setText(caption);
   controls_.Play->setAccessibleName(caption);
+}
+
+void TWatchPage::Announce(const QString& text) { controls_.Announcer->Announce(text); }
+
+// The figures as WatchLbl shows them, read as sentences; the interval's
+// line, which ends in its standard error's bracket, is one too.
+void TWatchPage::AnnounceFigures(const QString& before) {
+  QStringList lines = controls_.Figures->Caption().split(QChar('\r'));
+  for (QString& line : lines)
+    if (line.endsWith(QChar(')'))) line += QChar('.');
+  const QString figures = Sentences(lines.join(QChar('\r')));
+  Announce(before.isEmpty() ? figures : before + QChar(' ') + figures);
 }
 
 void TWatchPage::ShowFigures() {

@@ -22,6 +22,7 @@ class QSlider;
 
 namespace buffon {
 
+class TAnnouncer;
 class TCanvas;
 class TImage;
 class TLabel;
@@ -49,6 +50,7 @@ class TWatchPage : public QObject {
     TLabel* SpeedText;
     TLabel* Figures;
     TImage* Convergence;
+    TAnnouncer* Announcer;  // the window's notification for a screen reader
   };
   // The first page's spacing and needle length, bounded as its drop bounds them.
   struct Shape {
@@ -88,6 +90,8 @@ class TWatchPage : public QObject {
   // The finished runs the plot shows, oldest first, and its axes now.
   const std::deque<std::vector<ConvergencePoint>>& PreviousRuns() const { return previous_; }
   const ConvergeView& Convergence() const { return convergence_; }
+  // Tells a screen reader this text once, as the page tells its figures.
+  void Announce(const QString& text);
 
  private:
   void StartRun(uint32_t generatorState);
@@ -99,6 +103,7 @@ class TWatchPage : public QObject {
   void ShowFigures();
   void ShowPlayState();
   void ShowConvergence();
+  void AnnounceFigures(const QString& before = {});
   void RestartPlayClock(int64_t dueAtOnce);
 
   Controls controls_;

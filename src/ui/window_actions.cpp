@@ -1,8 +1,13 @@
 #include "ui/window_actions.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "ui/image.h"
@@ -56,6 +61,14 @@ const std::vector<ActionEntry>& ActionTable() {
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
        "The result, the run time, the 95% interval and the settings and seed of the run; during a drop, of the "
        "needles dropped so far"},
+      {WindowAction::CopyData,
+       "Copy data",
+       {},
+       "The numbers behind the picture as tab-separated values, with a header row, in your regional settings"},
+      {WindowAction::SaveData,
+       "Save data as\u2026",
+       {},
+       "The numbers behind the picture as CSV, with a header row, the decimal point and no grouping"},
       {WindowAction::WatchPlay, "Start or pause", {QKeySequence(Qt::Key_Space)}, ""},
       {WindowAction::WatchStep, "One needle", {QKeySequence(Qt::Key_Right)}, ""},
       {WindowAction::WatchStep10, "Ten needles", {QKeySequence(Qt::SHIFT | Qt::Key_Right)}, ""},
@@ -69,6 +82,20 @@ bool IsPageKey(WindowAction action) {
   return action == WindowAction::WatchPlay || action == WindowAction::WatchStep ||
          action == WindowAction::WatchStep10 || action == WindowAction::WatchStep100 ||
          action == WindowAction::WatchNewRun;
+}
+
+// Whether a control uses a key itself, before the page may take it: a
+// button presses on Space, a slider moves on its arrows, Home and End with
+// any modifier.
+bool UsesKey(const QObject* control, const QKeyEvent& key) {
+  if (qobject_cast<const QAbstractButton*>(control))
+    return key.key() == Qt::Key_Space && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (qobject_cast<const QAbstractSlider*>(control)) {
+    static constexpr int kSliderKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
+                                          Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
+    return std::find(std::begin(kSliderKeys), std::end(kSliderKeys), key.key()) != std::end(kSliderKeys);
+  }
+  return false;
 }
 
 // The actions that take a run out of the window, offered only once there is one.
@@ -96,9 +123,34 @@ TWindowActions::TWindowActions(const Controls& controls) : QObject(controls.Wind
     SetUpMenu(control);
 }
 
+void TWindowActions::AddPicture(TImage* picture, PictureExports exports) {
+  exports_[picture] = std::move(exports);
+  SetUpMenu(picture);
+}
+
+const TWindowActions::PictureExports* TWindowActions::ExportsOf(TImage* picture) const {
+  const auto found = exports_.find(picture);
+  return found == exports_.end() ? nullptr : &found->second;
+}
+
 void TWindowActions::EnablePageKeys(bool on) {
   for (const auto& [action, qaction] : actions_)
     if (IsPageKey(action)) qaction->setEnabled(on);
+}
+
+void TWindowActions::KeepOwnKeys(QWidget* page) {
+  for (QWidget* control : page->findChildren<QWidget*>())
+    if (control->focusPolicy() & Qt::TabFocus) control->installEventFilter(this);
+}
+
+// A shortcut override taken by the control with the focus gives it the key
+// instead of the window's shortcut.
+bool TWindowActions::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && UsesKey(watched, *static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void TWindowActions::On(WindowAction action, std::function<void()> handler) {
@@ -143,6 +195,13 @@ void TWindowActions::ShowContextMenu(QWidget* control, QPoint at) {
     pictureMenu_ = menu;
     menuPicture_ = static_cast<TImage*>(control);
     menu->addActions({actions_.at(WindowAction::CopyPicture), actions_.at(WindowAction::SavePicture)});
+    if (const PictureExports* exports = ExportsOf(menuPicture_)) {
+      const bool hasData = !exports->Data(FormatSettings{}).empty();
+      for (const WindowAction data : {WindowAction::CopyData, WindowAction::SaveData}) {
+        actions_.at(data)->setEnabled(hasData);
+        menu->addAction(actions_.at(data));
+      }
+    }
   }
   menu->popup(control->mapToGlobal(at));
 }

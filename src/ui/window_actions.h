@@ -10,6 +10,9 @@
 #include <functional>
 #include <map>
 
+#include "report/data_table.h"
+#include "report/format.h"
+
 class QPlainTextEdit;
 
 namespace buffon {
@@ -29,6 +32,8 @@ enum class WindowAction {
   CopyTable,
   SaveTable,
   CopyResult,
+  CopyData,
+  SaveData,
   // The third page's own keys, taken only while it is shown.
   WatchPlay,
   WatchStep,
@@ -50,6 +55,19 @@ class TWindowActions : public QObject {
   };
   explicit TWindowActions(const Controls& controls);
 
+  // What a picture with data behind it is saved as: its menu offers the
+  // data beside the picture.
+  struct PictureExports {
+    QString PictureName;  // the saved picture's suggested name
+    QString DataName;     // the saved data's suggested name
+    // The data as a table in these separators; no rows while there is none.
+    std::function<DataTable(const FormatSettings&)> Data;
+  };
+  // Gives the picture its menu, with "Copy data" and "Save data as…".
+  void AddPicture(TImage* picture, PictureExports exports);
+  // What the picture is saved as, if it was added.
+  const PictureExports* ExportsOf(TImage* picture) const;
+
   // What the action does when its key is pressed or its menu item chosen;
   // OpenHomePage is the link's own click.
   void On(WindowAction action, std::function<void()> handler);
@@ -59,8 +77,15 @@ class TWindowActions : public QObject {
   // Whether the third page's keys are taken: only while it is shown, so
   // that the first page's spin edits keep their arrow and Home keys.
   void EnablePageKeys(bool on);
+  // The page's buttons and sliders keep their own keys while they have the
+  // focus: Space presses the button, the slider takes its arrows, Home and
+  // End; the page's keys act everywhere else on it.
+  void KeepOwnKeys(QWidget* page);
   // The picture whose menu is open, else none.
   TImage* MenuPicture() const { return pictureMenu_ ? menuPicture_ : nullptr; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetUpMenu(QWidget* control);
@@ -68,6 +93,7 @@ class TWindowActions : public QObject {
 
   Controls controls_;
   std::map<WindowAction, QAction*> actions_;
+  std::map<TImage*, PictureExports> exports_;
   std::function<bool()> ran_;
   QPointer<QMenu> pictureMenu_;    // a picture's menu, until it is deleted
   TImage* menuPicture_ = nullptr;  // that menu's picture

@@ -9,7 +9,8 @@ presses real keys (xdotool) as a student would, checking after each step
 what Orca said: the result at start-up and after every drop, once and never
 per plotted needle, a stop with Escape, a field's value, the estimate's
 interval, the picture and the result read line by line in flat review, the
-page that a page turn shows, and the chart's table. Every wait has a deadline;
+page that a page turn shows, the chart's table, and on the third page a
+step and a pause, each telling the figures once. Every wait has a deadline;
 any fault ends the run with a failure and the last utterances.
 """
 
@@ -309,6 +310,34 @@ def main():
         keys("ctrl+End", "Up", "Down")
         speech.wait("the table's last line", r"^Estimate of Pi.*= \d+\.\d{4}\.?$")
         ok("the table is read line by line, to its estimate")
+
+        # The third page: its start button has the focus, Right steps a needle
+        # and tells the figures once; a start and a pause tell them at the pause.
+        speech.settle()
+        keys("ctrl+Tab")
+        speech.wait("the third page", r"^Watch the needles fall panel\.")
+        speech.settle()
+        mark = speech.mark()
+        keys("Right")
+        speech.wait("the figures after a step", r"^notification Needles n: 1\. Crossings k: [0-2]\. "
+                    r"Crossings per needle k/n: [0-2]\.0000\. Estimate of pi: ")
+        speech.settle()
+        told = [u for u in speech.since(mark) if u.startswith("notification ")]
+        check(len(told) == 1, f"the step told once, not {len(told)} times: {told}")
+        ok(f"a step with Right tells the figures once: {told[0]!r}")
+        keys("space")
+        time.sleep(1)
+        keys("space")
+        match = speech.wait("the figures at the pause", r"^notification Paused\. Needles n: (?P<n>[\d,]+)\. "
+                            r"Crossings k: (?P<k>[\d,]+)\. ")
+        n, k = (int(match[key].replace(",", "")) for key in ("n", "k"))
+        check(n > 1, f"needles fell between the start and the pause: {match.string!r}")
+        check(k == 0 or re.search(r"Estimate of pi: \d\.\d{6}\. 95% interval \d", match.string),
+              f"the estimate and its interval at the pause: {match.string!r}")
+        speech.settle()
+        per_needle = [u for u in speech.since(mark) if u.startswith("notification needle ")]
+        check(not per_needle, f"nothing told per needle at 10 a second: {per_needle}")
+        ok(f"a pause tells the figures once: {match.string!r}")
     except Failure as failure:
         print(f"orca: FAILED: {failure}", file=sys.stderr)
         print("orca: the last utterances:", file=sys.stderr)
