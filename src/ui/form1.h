@@ -24,7 +24,6 @@ class Form1;
 namespace buffon {
 
 class TImage;
-class TAnnouncer;
 class TRepeatPanel;
 class TRunDescription;
 class TWatchPage;
