@@ -14,6 +14,11 @@ namespace {
 // The 97.5th percentile of the standard normal distribution.
 constexpr double kZ95 = 1.959963984540054;
 
+// The most lines one needle crosses.
+int64_t MostCrossings(int32_t spacing, int32_t length) {
+  return std::max<int64_t>(1, (int64_t{length} + spacing - 1) / spacing);
+}
+
 // n times the sum of the squared crossings of the run's needles. Within a
 // column the needles lie at nearly one angle, where a needle crosses k or
 // k + 1 lines, k the column's mean rounded down; m needles with c crossings
@@ -58,8 +63,7 @@ std::optional<EstimateInterval> EstimateUncertainty(const RunState& run) {
   const double p = CrossingProbability(run.Crossings, run.NeedleCount, run.Spacing, run.NeedleLength);
   EstimateInterval interval;
   interval.Estimate = static_cast<double>(PiEstimate(p));
-  // The most lines one needle crosses.
-  const int64_t most = std::max<int64_t>(1, (run.NeedleLength + run.Spacing - 1) / run.Spacing);
+  const int64_t most = MostCrossings(run.Spacing, run.NeedleLength);
   const double needles = static_cast<double>(n), k = static_cast<double>(most);
   // n^2 times the variance of one needle's crossings, exact in integers; it
   // cannot be negative, since each column's share is at least c^2 / m.
@@ -84,6 +88,10 @@ EstimateInterval PredictedInterval(int32_t spacing, int32_t length, int64_t need
   const double scale = 2.0 * length / (k * spacing);
   const auto [low, high] = WilsonEnds(mean / k, variance, static_cast<double>(needles), scale);
   return {kPi, (high - low) / (2 * kZ95), low, high};
+}
+
+double PredictedStandardError(int32_t spacing, int32_t length, int64_t needles) {
+  return PredictedInterval(spacing, length, needles).StandardError;
 }
 
 std::string UncertaintyText(const EstimateInterval& interval, const FormatSettings& settings) {

@@ -37,6 +37,11 @@ std::optional<EstimateInterval> EstimateUncertainty(const RunState& run);
 // needle's crossings at their true values. Its estimate is pi; its ends
 // close in on pi as 1/sqrt(needles).
 EstimateInterval PredictedInterval(int32_t spacing, int32_t length, int64_t needles);
+// The standard error the interval above gives one run of needles needles
+// of length on lines spacing apart whose counts are exactly as expected, at
+// the true value pi: how far one run's estimate is predicted to stray. For
+// large runs it is pi x sd(X) / (mean(X) x sqrt(n)), X a needle's crossings.
+double PredictedStandardError(int32_t spacing, int32_t length, int64_t needles);
 
 // "95% interval 3.1387 to 3.1445 (standard error 0.0015)": the standard
 // error to two significant digits and the ends to the same decimal place.

@@ -31,8 +31,10 @@ int64_t NextSeriesNeedles(int64_t needles) {
   return std::max(next, needles + 1);
 }
 
-WatchedRun::WatchedRun(int32_t spacing, int32_t length, int32_t width, int32_t imageHeight, uint32_t generatorState)
-    : geometry_(WatchedGeometry(spacing, length, width, imageHeight)) {
+WatchedRun::WatchedRun(int32_t spacing, int32_t length, int32_t width, int32_t imageHeight, uint32_t generatorState,
+                       int64_t needlesKept)
+    : geometry_(WatchedGeometry(spacing, length, width, imageHeight)),
+      needlesKept_(std::clamp<int64_t>(needlesKept, 0, kWatchedNeedlesKept)) {
   ResetRunState(run_, 0, width);
   run_.Spacing = spacing;
   run_.NeedleLength = length;
@@ -46,7 +48,7 @@ std::optional<PlottedNeedle> WatchedRun::Drop() {
   CountPlottedNeedle(run_, needle);
   run_.NeedleCount += 1;
   if (needle.Crossings > 0) ++crossedNeedles_;
-  if (Needles() <= kWatchedNeedlesKept) kept_.push_back(needle);
+  if (Needles() <= needlesKept_) kept_.push_back(needle);
   if (Needles() == nextSeriesRow_) {
     series_.push_back({Needles(), Crossings(), Interval()});
     nextSeriesRow_ = NextSeriesNeedles(Needles());

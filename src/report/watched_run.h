@@ -45,8 +45,11 @@ int64_t NextSeriesNeedles(int64_t needles);
 class WatchedRun {
  public:
   // A run of needles of length on lines spacing apart, on a picture of
-  // width x imageHeight, drawing from a generator in state generatorState.
-  WatchedRun(int32_t spacing, int32_t length, int32_t width, int32_t imageHeight, uint32_t generatorState);
+  // width x imageHeight, drawing from a generator in state generatorState,
+  // keeping the first needlesKept needles (at most kWatchedNeedlesKept): a
+  // run nobody draws keeps none.
+  WatchedRun(int32_t spacing, int32_t length, int32_t width, int32_t imageHeight, uint32_t generatorState,
+             int64_t needlesKept = kWatchedNeedlesKept);
 
   // Drops one needle, or none when the run is full; the needle dropped.
   std::optional<PlottedNeedle> Drop();
@@ -61,7 +64,7 @@ class WatchedRun {
   // The run's counts and column tables.
   const RunState& Run() const { return run_; }
   const PlottedDropGeometry& Geometry() const { return geometry_; }
-  // The first kWatchedNeedlesKept needles, in the order dropped.
+  // The first needles kept, in the order dropped.
   const std::vector<PlottedNeedle>& KeptNeedles() const { return kept_; }
   const std::vector<ConvergencePoint>& Series() const { return series_; }
   // The run's figures now, as a row of the series.
@@ -78,6 +81,7 @@ class WatchedRun {
   Random random_;
   std::vector<PlottedNeedle> kept_;
   std::vector<ConvergencePoint> series_;
+  int64_t needlesKept_ = kWatchedNeedlesKept;
   int64_t nextSeriesRow_ = 1;
   int64_t crossedNeedles_ = 0;
 };

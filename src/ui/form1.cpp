@@ -20,6 +20,7 @@
 #include "sim/fast_drop.h"
 #include "ui/application.h"
 #include "ui/chart_painter.h"
+#include "ui/repeat_panel.h"
 #include "ui/run_description.h"
 #include "ui/run_texts.h"
 #include "ui/table_fonts.h"
@@ -50,7 +51,8 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent), ui_(std::make
   // drop's end leaves it.
   scale_ = std::make_unique<TWindowScale>(
       this, std::initializer_list<QWidget*>{ui_->TabSheet1, ui_->TabSheet2, ui_->TabSheet3},
-      std::vector<TImage*>{ui_->Image1, ui_->Image2, ui_->WatchImg, ui_->ConvergeImg}, textHeight, [this] {
+      std::vector<TImage*>{ui_->Image1, ui_->Image2, ui_->WatchImg, ui_->ConvergeImg, ui_->SpreadImg}, textHeight,
+      [this] {
         FitTableFonts(ui_->Memo3, ui_->Label8, settings_);
         ui_->TimeLbl->FitToText();
       });
@@ -104,6 +106,7 @@ void TForm1::SetTabOrder() {
   order.insert(order.end(),
                {ui_->SpacingEdt, ui_->NeedleEdt, ui_->GraphitBtn, ui_->FastCalcBtn, ui_->Memo1, ui_->Memo2, ui_->Memo3,
                 ui_->Memo4, ui_->PlayBtn, ui_->ResetBtn, ui_->StepBtn, ui_->Step10Btn, ui_->Step100Btn, ui_->SpeedTrk});
+  order.insert(order.end(), {ui_->RepeatBtn, ui_->RepeatCountEdt, ui_->RepeatSizeCmb});
   for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
@@ -130,6 +133,7 @@ void TForm1::ReadFormatSettings() {
   // wider than the one they were laid out for, so it is fitted to the memo.
   FitTableFonts(ui_->Memo3, ui_->Label8, settings_);
   watch_->SetFormatSettings(settings_);
+  repeats_->SetFormatSettings(settings_);
 }
 
 bool TForm1::event(QEvent* event) {

@@ -24,6 +24,7 @@ class Form1;
 namespace buffon {
 
 class TImage;
+class TRepeatPanel;
 class TRunDescription;
 class TWatchPage;
 class WatchedRun;
@@ -56,6 +57,9 @@ class TForm1 : public QWidget, private PlottedDropHost {
   void Step100BtnClick(QObject* sender);
   void ResetBtnClick(QObject* sender);
   void SpeedTrkChange(QObject* sender);
+  void RepeatBtnClick(QObject* sender);
+  void RepeatCountEdtChange(QObject* sender);
+  void RepeatSizeCmbChange(QObject* sender);
 
   // The program's home page, which a click on the bottom line opens, and what
   // opens it: the desktop's handler for web addresses unless told otherwise.
@@ -95,6 +99,8 @@ class TForm1 : public QWidget, private PlottedDropHost {
   const RunState& Run() const { return run_; }
   // The third page's run as far as it has been watched.
   const WatchedRun& Watched() const;
+  // The third page's repeated runs.
+  TRepeatPanel& Repeats() const { return *repeats_; }
   // The run as far as it has been counted: during a plotted drop's yields,
   // the needles dropped so far, with their own count; otherwise the run.
   RunState CountedRun() const { return dropRunning_ ? CountedSoFar(run_) : run_; }
@@ -156,7 +162,8 @@ class TForm1 : public QWidget, private PlottedDropHost {
   std::unique_ptr<TWindowScale> scale_;
   std::unique_ptr<TRunDescription> description_;
   std::unique_ptr<TWindowActions> actions_;
-  TWatchPage* watch_ = nullptr;  // a child of the window
+  TWatchPage* watch_ = nullptr;      // a child of the window
+  TRepeatPanel* repeats_ = nullptr;  // a child of the window
   TExporter exporter_{this};
   QUrl homePage_;
   std::function<bool(const QUrl&)> openUrl_;

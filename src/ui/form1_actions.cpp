@@ -5,9 +5,11 @@
 #include <string>
 
 #include "report/data_table.h"
+#include "report/repeated_runs.h"
 #include "ui/form1.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/repeat_panel.h"
 #include "ui/run_texts.h"
 #include "ui/watch_page.h"
 #include "ui/window_actions.h"
@@ -64,6 +66,10 @@ void TForm1::SetUpActions() {
                        {QStringLiteral("watched_needles.png"), QStringLiteral("convergence.csv"), series});
   actions_->AddPicture(ui_->ConvergeImg,
                        {QStringLiteral("convergence.png"), QStringLiteral("convergence.csv"), series});
+  actions_->AddPicture(ui_->SpreadImg, {QStringLiteral("repeated_runs.png"), QStringLiteral("repeated_runs.csv"),
+                                        [this](const FormatSettings& settings) {
+                                          return RepeatedRunsTable(repeats_->Finished(), settings);
+                                        }});
   // The third page's keys press its buttons, as a click would, unless the
   // control with the focus uses the key itself.
   actions_->KeepOwnKeys(ui_->TabSheet3);

@@ -69,10 +69,13 @@ void TWatchPage::SetFormatSettings(const FormatSettings& settings) {
   ShowFigures();
 }
 
-void TWatchPage::NewRun() { StartRun(run_ ? run_->GeneratorState() : 0); }
+void TWatchPage::NewRun() {
+  // The ending run becomes a previous run of the plot.
+  AddFinishedRun(run_->FinishedSeries());
+  StartRun(run_->GeneratorState());
+}
 
 void TWatchPage::StartRun(uint32_t generatorState) {
-  if (run_) AddFinishedRun(run_->FinishedSeries());
   runShape_ = shape_();
   const int width = controls_.Field->LogicalWidth();
   run_ = std::make_unique<WatchedRun>(runShape_.Spacing, runShape_.Length, width, controls_.Field->LogicalHeight(),
@@ -93,7 +96,6 @@ void TWatchPage::AddFinishedRun(std::vector<ConvergencePoint> series) {
   if (series.empty() || series.back().Needles <= 0) return;
   previous_.push_back(std::move(series));
   while (previous_.size() > kPreviousRunsKept) previous_.pop_front();
-  ShowConvergence();
 }
 
 void TWatchPage::SettingsChanged() {

@@ -83,8 +83,12 @@ class TWatchPage : public QObject {
   // A finished run of the session, its whole series (as
   // WatchedRun::FinishedSeries gives it), becomes a previous run of the
   // convergence plot; a run without needles is left out. The page's own
-  // runs are added as each ends, at a new run or a new seed.
+  // runs are added as each ends at a new run; a new seed starts afresh.
+  // The plot shows it when next drawn: a caller that adds many runs at once
+  // draws it once after them.
   void AddFinishedRun(std::vector<ConvergencePoint> series);
+  // Draws the convergence plot and its description anew.
+  void ShowConvergence();
 
   const WatchedRun& Run() const { return *run_; }
   // The finished runs the plot shows, oldest first, and its axes now.
@@ -102,7 +106,6 @@ class TWatchPage : public QObject {
   void ShowField();
   void ShowFigures();
   void ShowPlayState();
-  void ShowConvergence();
   void AnnounceFigures(const QString& before = {});
   void RestartPlayClock(int64_t dueAtOnce);
 

@@ -250,7 +250,7 @@ class WatchPageTest : public QObject {
     QCOMPARE(panel->role(), QAccessible::Pane);
     QCOMPARE(panel->text(QAccessible::Name), QString("Watch the needles fall"));
     const QList<QWidget*> controls = page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    QCOMPARE(controls.size(), 11);
+    QCOMPARE(controls.size(), 16);
     for (QWidget* control : controls) {
       QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
       QVERIFY2(!node->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(control->objectName()));
