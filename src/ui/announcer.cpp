@@ -13,14 +13,21 @@ TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
   // No pixels: the notification is for the screen reader alone.
   setGeometry(0, 0, 0, 0);
   hide();
+  hideSoon_.setSingleShot(true);
+  hideSoon_.setInterval(kShownMs);
+  connect(&hideSoon_, &QTimer::timeout, this, &QWidget::hide);
 }
 
 void TAnnouncer::Announce(const QString& text) {
   text_ = text;
-  // A screen reader presents a notification when it is shown, so each text
-  // hides the last one and shows itself.
+  // A screen reader presents a notification when it is shown. It is hidden
+  // again soon after, so that the next text needs only to show it: a
+  // screen reader busy with other events drops a second event of the same
+  // kind for the same object while the first waits, and a hiding queued
+  // before the showing would swallow the text.
   hide();
   show();
+  hideSoon_.start();
   // Qt for WebAssembly reaches no screen reader; the page's live region does.
   ShowInPage("result", text);
 }

@@ -2,6 +2,7 @@
 // presents as soon as it shows, drawn nowhere on the window.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 namespace buffon {
@@ -17,7 +18,10 @@ class TAnnouncer : public QWidget {
   QString Text() const { return text_; }
 
  private:
+  // How long a text stays shown before the notification hides itself.
+  static constexpr int kShownMs = 100;
   QString text_;
+  QTimer hideSoon_;
 };
 
 // Lines of a caption as spoken sentences: blanks run together, and a full
