@@ -45,8 +45,12 @@ start_xvfb
 # Inside the private session: accessibility on, as the desktop turns it on
 # for a screen reader; then the student.
 student() {
-  mkdir -p "$1"
-  in_accessible_session IsEnabled 450 \
+  # Each session has its own runtime folder: a speech-dispatcher left over
+  # from a failed session keeps its socket there, and would take the next
+  # Orca's speech into the old session's recording.
+  mkdir -p "$1/runtime"
+  chmod 700 "$1/runtime"
+  XDG_RUNTIME_DIR=$1/runtime in_accessible_session IsEnabled 450 \
     /usr/bin/python3 "$here/blind_student.py" --program "$program" --work "$1" 8>&-
 }
 # Qt holds each key until Orca answers whether it takes it; an answer lost on
@@ -55,7 +59,13 @@ student() {
 # from the start, with a fresh Orca; the test fails when that one fails too.
 if ! student "$work/first"; then
   echo "orca: the first session failed (above); once more from the start, with a fresh Orca"
-  for _ in $(seq 50); do pgrep -u "$(id -u)" -x orca >/dev/null || break; sleep 0.2; done
+  # What the first session left running: its Orca (one per user, so a
+  # second would not start) and its speech-dispatcher, each known by the
+  # session's own folder in its command line.
+  for signal in TERM KILL; do
+    pkill "-$signal" -u "$(id -u)" -f -- "$work/first/" || true
+    for _ in $(seq 50); do pgrep -u "$(id -u)" -f -- "$work/first/" >/dev/null || break; sleep 0.2; done
+  done
   student "$work/second" ||
     fail "the student's session failed twice or ran out of time (BUFFON_KEEP_ORCA_LOGS=1 keeps Orca's and speech-dispatcher's logs)"
 fi
