@@ -8,8 +8,8 @@
 # pixels for 13, so 20/13 times the size) on a screen
 # of that size: docs/zoomed.png. Then the third page, turned to by a click on
 # its tab: mid-run at 10 needles a second, some 40 needles dropped
-# (docs/watch.png), and after six runs of 2,000 needles by steps of 100 and a
-# seventh as long (docs/convergence.png).
+# (docs/watch.png), and after twenty repeated runs of 1,000 and a run of
+# 2,000 by steps of 100 (docs/convergence.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/xvfb.sh
@@ -53,10 +53,10 @@ sleep 4.2
 DISPLAY=$display build/tools/grab_screen docs/watch.png
 start 792x569 --seed 1 --count 1000
 watch_page
-for run in 1 2 3 4 5 6 7; do
-  [ "$run" = 1 ] || DISPLAY=$display xdotool key Home
-  DISPLAY=$display xdotool key --repeat 20 --delay 20 ctrl+Right
-done
+# Twenty runs of 1,000 by the repeat button, then a run of 2,000 by steps.
+DISPLAY=$display xdotool mousemove 434 427 click 1
+sleep 2
+DISPLAY=$display xdotool key --repeat 20 --delay 20 ctrl+Right
 sleep 1
 DISPLAY=$display build/tools/grab_screen docs/convergence.png
 echo "saved docs/screenshot.png, docs/distribution.png, docs/context-menu.png, docs/zoomed.png," \

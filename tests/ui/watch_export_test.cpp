@@ -12,11 +12,13 @@
 #include <QTest>
 #include <cmath>
 
+#include "report/repeated_runs.h"
 #include "report/watched_run.h"
 #include "tests/ui/save_fixture.h"
 #include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/image.h"
+#include "ui/repeat_panel.h"
 
 namespace buffon::test {
 namespace {
@@ -31,11 +33,13 @@ void DropOnThePage(TForm1* form, int hundreds, int tens) {
   for (int i = 0; i < tens; ++i) Child<QPushButton>(form, "Step10Btn")->click();
 }
 
-// The field's menu, opened by a right click; none if it did not open.
-QMenu* FieldMenu(TForm1* form) {
-  RightClick(Child<TImage>(form, "WatchImg"), QPoint(40, 40));
-  return QTest::qWaitFor([] { return OpenMenu("WatchImg") != nullptr; }) ? OpenMenu("WatchImg") : nullptr;
+// A picture's menu, opened by a right click; none if it did not open.
+QMenu* PictureMenu(TForm1* form, const char* name) {
+  RightClick(Child<TImage>(form, name), QPoint(40, 40));
+  return QTest::qWaitFor([name] { return OpenMenu(name) != nullptr; }) ? OpenMenu(name) : nullptr;
 }
+
+QMenu* FieldMenu(TForm1* form) { return PictureMenu(form, "WatchImg"); }
 
 void Choose(QMenu* menu, const QString& item) {
   ActionOf(menu, item)->trigger();
@@ -153,6 +157,64 @@ class WatchExportTest : public QObject {
     const QString csv = QString::fromUtf8(Contents(target));
     QVERIFY(csv.endsWith("\r\n"));
     CheckSeries(Parsed(csv, ",", "\r\n"), series, '.');
+  }
+
+  // The convergence plot's and the spread's menus take out their own
+  // pictures under their own names, and their data: the series, and the
+  // repeated runs, one row a run equal to the runs dropped.
+  void plotAndSpreadMenusTakeOutTheirData() {
+    auto form = StartedWindow();
+    QVERIFY(form);
+    DropOnThePage(form.get(), 0, 2);
+    QTest::mouseClick(Child<QPushButton>(form.get(), "RepeatBtn"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !form->Repeats().Running(); }, 60000));
+    const std::vector<RepeatedRunResult>& runs = form->Repeats().Finished();
+    QCOMPARE(runs.size(), size_t{20});
+    DropOnThePage(form.get(), 0, 3);
+
+    QTemporaryDir temporary;
+    QString suggested;
+    form->SetSavePathChooser([&](const QString&, const QString& name, const QString&) {
+      suggested = name;
+      return temporary.filePath(name);
+    });
+    const struct {
+      const char* picture;
+      QString png, csv;
+    } pictures[] = {{"ConvergeImg", "convergence.png", "convergence.csv"},
+                    {"SpreadImg", "repeated_runs.png", "repeated_runs.csv"}};
+    for (const auto& picture : pictures) {
+      const QImage expected =
+          Child<TImage>(form.get(), picture.picture)->Canvas().Image().convertToFormat(QImage::Format_RGB32);
+      QApplication::clipboard()->clear();
+      Choose(PictureMenu(form.get(), picture.picture), "Copy picture");
+      QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), expected);
+      Choose(PictureMenu(form.get(), picture.picture), QString::fromUtf8("Save picture as\u2026"));
+      QCOMPARE(suggested, picture.png);
+      QCOMPARE(QImage(temporary.filePath(picture.png)).convertToFormat(QImage::Format_RGB32), expected);
+      Choose(PictureMenu(form.get(), picture.picture), kSaveData);
+      QCOMPARE(suggested, picture.csv);
+    }
+    CheckSeries(Parsed(QString::fromUtf8(Contents(temporary.filePath("convergence.csv"))), ",", "\r\n"),
+                form->Watched().FinishedSeries(), '.');
+    if (QTest::currentTestFailed()) return;
+
+    // The runs: copied in the user's separators, saved as the runs' CSV.
+    QApplication::clipboard()->clear();
+    Choose(PictureMenu(form.get(), "SpreadImg"), "Copy data");
+    const QList<QStringList> rows = Parsed(QApplication::clipboard()->text(), "\t", "\n");
+    QCOMPARE(rows.front(), QStringList({"run", "needles", "crossings", "estimate", "low", "high"}));
+    QCOMPARE(rows.size(), qsizetype(runs.size()) + 1);
+    for (size_t i = 0; i < runs.size(); ++i) {
+      const QStringList& row = rows[qsizetype(i) + 1];
+      QCOMPARE(row[0].toLongLong(), qlonglong(i + 1));
+      QCOMPARE(row[1].toLongLong(), runs[i].Needles);
+      QCOMPARE(row[2].toLongLong(), runs[i].Crossings);
+      QVERIFY(runs[i].Interval);
+      QVERIFY2(std::abs(row[3].toDouble() - runs[i].Interval->Estimate) <= 5e-7 + 1e-12, qPrintable(row.join(' ')));
+    }
+    QCOMPARE(QString::fromUtf8(Contents(temporary.filePath("repeated_runs.csv"))),
+             QString::fromStdString(RepeatedRunsCsv(runs)));
   }
 
   // A data file that cannot be written shows the system's reason and
