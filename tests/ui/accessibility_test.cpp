@@ -32,19 +32,6 @@ QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAcc
 QString Name(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
 QString Description(QObject* object) { return Accessible(object)->text(QAccessible::Description); }
 
-// Counts the times a widget is shown.
-class ShowCounter : public QObject {
- public:
-  ShowCounter(QWidget* widget, int& shown) : shown_(shown) { widget->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    shown_ += event->type() == QEvent::Show;
-    return false;
-  }
-
- private:
-  int& shown_;
-};
-
 class AccessibilityTest : public QObject {
   Q_OBJECT
  private slots:

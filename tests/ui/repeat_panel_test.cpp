@@ -28,17 +28,8 @@ constexpr uint32_t kSeed = 77;
 // A window started with seed kSeed and a plotted first drop of 1000
 // needles at the given spacing and length, turned to the third page.
 std::unique_ptr<TForm1> WindowWithShape(int32_t spacing, int32_t length) {
-  auto form = std::make_unique<TForm1>();
-  RunSettings run;
-  run.Seed = kSeed;
-  run.Count = 1000;
-  run.Spacing = spacing;
-  run.Length = length;
-  form->SetFirstRun(run, true);
-  form->show();
-  if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
-  if (!QTest::qWaitFor([&] { return form->Activated(); }, 10000)) return nullptr;
-  Child<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(2);
+  auto form = StartedWindow({.Seed = kSeed, .Spacing = spacing, .Length = length});
+  if (form) Child<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(2);
   return form;
 }
 
@@ -83,19 +74,6 @@ double Figure(const TForm1* form, const char* name) {
 }
 
 QRgb Pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
-
-// Counts the times a widget is shown.
-class ShowCounter : public QObject {
- public:
-  ShowCounter(QWidget* widget, int& shown) : shown_(shown) { widget->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    shown_ += event->type() == QEvent::Show;
-    return false;
-  }
-
- private:
-  int& shown_;
-};
 
 class RepeatPanelTest : public QObject {
   Q_OBJECT

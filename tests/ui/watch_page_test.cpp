@@ -27,17 +27,7 @@ constexpr uint32_t kSeed = 77;
 // A window started with seed kSeed and a plotted first drop of 1000
 // needles at the given spacing and length.
 std::unique_ptr<TForm1> WindowWithShape(int32_t spacing, int32_t length) {
-  auto form = std::make_unique<TForm1>();
-  RunSettings run;
-  run.Seed = kSeed;
-  run.Count = 1000;
-  run.Spacing = spacing;
-  run.Length = length;
-  form->SetFirstRun(run, true);
-  form->show();
-  if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
-  if (!QTest::qWaitFor([&] { return form->Activated(); }, 10000)) return nullptr;
-  return form;
+  return StartedWindow({.Seed = kSeed, .Spacing = spacing, .Length = length});
 }
 
 using LineHost = PlottedLinesHost;

@@ -29,15 +29,19 @@ struct WindowStart {
   int CountItem = 0;   // the first drop's item of the count: 1,000 needles
   int TextHeight = 0;  // the screen's text height; 0 measures it
   double Zoom = 1;
+  uint32_t Seed = 1;
+  int32_t Spacing = 20, Length = 20;
 };
 
 // A window shown and activated, whose first drop is the plotted one from
-// seed 1; none if it was never shown or activated.
+// its seed (1 unless given); none if it was never shown or activated.
 inline std::unique_ptr<TForm1> StartedWindow(const WindowStart& start = {}) {
   auto form = std::make_unique<TForm1>(nullptr, start.TextHeight);
   RunSettings run;
-  run.Seed = 1;
+  run.Seed = start.Seed;
   run.Count = NeedleCountForItem(start.CountItem);
+  run.Spacing = start.Spacing;
+  run.Length = start.Length;
   form->SetFirstRun(run, true);
   form->SetZoom(start.Zoom);
   form->show();
@@ -54,6 +58,19 @@ T* Child(const QObject* form, const char* name) {
   if (!control) qFatal("no control %s of that type", name);
   return control;
 }
+
+// Counts the times a widget is shown, as a screen reader is told of it.
+class ShowCounter : public QObject {
+ public:
+  ShowCounter(QWidget* widget, int& shown) : shown_(shown) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    shown_ += event->type() == QEvent::Show;
+    return false;
+  }
+
+ private:
+  int& shown_;
+};
 
 // The window's keys reach it while it is the active window, which the
 // offscreen platform leaves to nobody once a dialog or box has closed.
