@@ -512,13 +512,18 @@ try {
     timings.watchedLongestFrameGap = gaps.longest / 1000;
     timings.watchedNeedlesASecond = reads.at(-1) / 1.2;
     check(gaps.frames > 10 && gaps.longest < 250, `${gaps.frames} frames, the longest gap ${gaps.longest} ms`);
+    // The slider keeps its own arrow and Home keys: Shift+Tab takes the
+    // focus back to the +100 button, where the page's keys act.
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
     await page.keyboard.press('ArrowRight');
     await waitForNeedles(paused + 1, 10);
     await page.keyboard.press('Home');
     await waitForNeedles(0, 10);
     check(paused >= reads.at(-1), `paused at ${paused}, after ${reads.at(-1)} needles`);
     return `needles ${reads.join(', ')} every 150 ms; Space answered in ${answered} ms, paused at ${paused}; ` +
-           `${gaps.frames} frames, the longest gap ${gaps.longest.toFixed(0)} ms; then Right and Home`;
+           `${gaps.frames} frames, the longest gap ${gaps.longest.toFixed(0)} ms; then Right and Home on a button`;
   });
 
   // At 10 needles a second (four notches down from full speed) the figures
