@@ -111,6 +111,8 @@ void TWatchPage::PlayOrPause() {
   if (Playing()) {
     timer_.stop();
     ShowPlayState();
+    // Described now, the pictures say what the pause shows.
+    ShowConvergence();
     AnnounceFigures(QStringLiteral("Paused."));
     return;
   }
@@ -197,14 +199,14 @@ void TWatchPage::ShowField() {
   canvas.CopyFrom(*drawn_);
   if (latest_) DrawNeedle(canvas, *latest_, kLatestNeedleWidth);
   controls_.Field->MarkDrawn();
-  controls_.Field->setAccessibleDescription(QString::fromUtf8(
-      Format("%.0n needles dropped, %.0n of them crossed a line",
-             {static_cast<double>(run_->Needles()), static_cast<double>(run_->CrossedNeedles())}, settings_)));
 }
 
 // A screen reader names the button by what a press does now.
 void TWatchPage::ShowPlayState() {
   const QString caption = Playing() ? QStringLiteral("Pause") : QStringLiteral("Start");
+  // Set only when it changes: each name set is an event for the screen
+  // reader, and this runs at every frame of a run.
+  if (controls_.Play->accessibleName() == caption) return;
   controls_.Play->setText(caption);
   controls_.Play->setAccessibleName(caption);
 }
@@ -252,6 +254,21 @@ void TWatchPage::ShowConvergence() {
   const ConvergeRuns runs{run_->Series(), run_->Latest(), previous_, runShape_.Spacing, runShape_.Length};
   convergence_ = PaintConvergence(plot->Canvas(), runs, settings_);
   plot->MarkDrawn();
+  DescribePictures(runs);
+}
+
+// Each new description is an event for a screen reader; at a needle a
+// frame they would flood it, and a screen reader flooded drops the
+// notifications it should speak. While the run plays the pictures are
+// described once a second, and at once when it pauses or steps.
+void TWatchPage::DescribePictures(const ConvergeRuns& runs) {
+  if (Playing() && described_.isValid() && described_.elapsed() < kPlayingDescriptionMs) return;
+  described_.start();
+  const QString field = QString::fromUtf8(
+      Format("%.0n needles dropped, %.0n of them crossed a line",
+             {static_cast<double>(run_->Needles()), static_cast<double>(run_->CrossedNeedles())}, settings_));
+  if (controls_.Field->accessibleDescription() != field) controls_.Field->setAccessibleDescription(field);
+  TImage* plot = controls_.Convergence;
   const QString description = QString::fromUtf8(ConvergeDescription(runs, settings_));
   if (plot->accessibleDescription() != description) plot->setAccessibleDescription(description);
 }

@@ -107,6 +107,7 @@ class TWatchPage : public QObject {
   void ShowFigures();
   void ShowPlayState();
   void AnnounceFigures(const QString& before = {});
+  void DescribePictures(const ConvergeRuns& runs);
   void RestartPlayClock(int64_t dueAtOnce);
 
   Controls controls_;
@@ -124,6 +125,9 @@ class TWatchPage : public QObject {
   QTimer timer_;
   int speedIndex_ = 3;
   QElapsedTimer playClock_;
+  // When the pictures were last described.
+  QElapsedTimer described_;
+  static constexpr int kPlayingDescriptionMs = 1000;
   int64_t dueAtStart_ = 0, droppedSincePlay_ = 0;
 };
 
