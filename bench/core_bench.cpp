@@ -26,6 +26,28 @@ struct PlottedBench {
   }
 };
 
+// The first page's 1000 plotted needles made and placed on the picture,
+// drawing nothing: the part of a plotted drop that decides where each needle
+// lies, at spacing 20 and at 50, where the strip under the last line is
+// widest for a run's height.
+void PlacingPlottedNeedles(benchmark::State& state) {
+  const auto spacing = static_cast<int32_t>(state.range(0));
+  RunState run;
+  ResetRunState(run, 0, 361);
+  run.Spacing = spacing;
+  run.NeedleLength = spacing;
+  const PlottedDropGeometry geometry{spacing / 2.0, spacing / 2.0, 361, 312};
+  Random random{12345};
+  for (auto _ : state) {
+    for (int32_t j = 0; j < kPlottedNeedles; ++j) {
+      const PlottedNeedle needle = NextPlottedNeedle(run, random, geometry);
+      benchmark::DoNotOptimize(needle);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPlottedNeedles);
+}
+BENCHMARK(PlacingPlottedNeedles)->Arg(20)->Arg(50)->Unit(benchmark::kMicrosecond);
+
 void CountingLoop(benchmark::State& state) {
   const auto length = static_cast<int32_t>(state.range(0));
   PlottedBench b(length);

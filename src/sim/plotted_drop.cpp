@@ -50,20 +50,10 @@ inline NeedleLine PlotLine(Random& random, const Needle& n, const PlottedDropGeo
 }
 }  // namespace
 
-NeedleRows PlottedNeedleRows(int32_t r, double y, double h, int32_t height, int32_t spacing, int32_t crossings) {
-  const int32_t lines = height / spacing;
-  // The line nearest to row r, and the side of it that r lies on.
-  int32_t line = (r + spacing / 2) / spacing;
-  bool below = r >= line * spacing;
-  if (line < 1) line = 1, below = false;
-  if (line > lines) line = lines, below = true;
-  // A needle that reaches the line beyond the near one is put on the side
-  // where that line is drawn: above the first line it would reach row 0,
-  // below the last one a row past the grid.
-  if (crossings >= 2) {
-    const int32_t far = below ? line + 1 : line - 1;
-    if (far < 1 || far > lines) below = !below;
-  }
+namespace {
+// The rows of a needle whose centre lies at distance y from the grid line
+// `line`, below it or above it, its ends h above and below the centre.
+NeedleRows RowsBeside(int32_t line, bool below, double y, double h, int32_t spacing) {
   const int32_t near = line * spacing;
   // The needle's ends measured from the near line towards the centre (u) and
   // past the far line (o), by the same subtractions the crossing rules
@@ -79,6 +69,43 @@ NeedleRows PlottedNeedleRows(int32_t r, double y, double h, int32_t height, int3
   const auto farEnd = std::max(nearEnd, spacing + static_cast<int32_t>(std::ceil(o)) - 1);
   if (below) return {near + nearEnd, near + farEnd};
   return {near - farEnd, near - nearEnd};
+}
+
+// Whether a needle so placed shows what it was counted with: all of it on the
+// picture's rows, and the line beyond the near one drawn when it was counted
+// crossing that too (above the first line it would be row 0, which has none).
+bool ShowsCounted(const NeedleRows& rows, int32_t line, bool below, int32_t lines, int32_t height, int32_t crossings) {
+  if (rows.Top < 0 || rows.Bottom >= height) return false;
+  if (crossings < 2) return true;
+  const int32_t far = below ? line + 1 : line - 1;
+  return far >= 1 && far <= lines;
+}
+}  // namespace
+
+NeedleRows PlottedNeedleRows(int32_t r, double y, double h, int32_t height, int32_t spacing, int32_t crossings) {
+  // Only the lines on the picture's rows: when spacing divides the height,
+  // the last line of the grid lies on the row just under the picture.
+  const int32_t lines = (height - 1) / spacing;
+  // The line nearest to row r, and the side of it that r lies on.
+  int32_t line = (r + spacing / 2) / spacing;
+  bool below = r >= line * spacing;
+  if (line < 1) line = 1, below = false;
+  if (line > lines) line = lines, below = true;
+  // The strip past the last line is narrower than a spacing, and a needle
+  // across the first or the last line may reach past the picture's edge:
+  // such a needle goes to the other side of its line, or failing that to the
+  // nearest line where all of it is on the picture, the draws unchanged.
+  for (int32_t step = 0; step < lines; ++step) {
+    for (const int32_t candidate : {line - step, line + step}) {
+      if (candidate < 1 || candidate > lines) continue;
+      for (const bool side : {below, !below}) {
+        const NeedleRows rows = RowsBeside(candidate, side, y, h, spacing);
+        if (ShowsCounted(rows, candidate, side, lines, height, crossings)) return rows;
+      }
+    }
+  }
+  // A picture with too few lines for the needle cannot show it whole.
+  return RowsBeside(line, below, y, h, spacing);
 }
 
 PlottedNeedle NextPlottedNeedle(const RunState& run, Random& random, const PlottedDropGeometry& geometry) {

@@ -75,10 +75,12 @@ struct NeedleRows {
 // shows what was counted: its centre lies at distance y from the grid line
 // nearest to row r, on r's side of it, and its ends at h above and below the
 // centre. The grid lines its rows reach are then exactly the crossings it was
-// counted with. The lines are those of GridRows(height, spacing): r above the
-// first line or below the last one takes that line, and a needle counted
-// crossing the line beyond the near one is put on the side where that line is
-// drawn. With fewer than two lines drawn, a needle crossing two cannot be
+// counted with. The lines are those of GridRows(height, spacing) on rows
+// 0 .. height - 1: r above the first line or below the last one takes that
+// line. A needle that would leave those rows there, or that was counted
+// crossing a line beyond the near one that is not drawn, is put on the other
+// side of its line, or beside the nearest line where it lies whole on the
+// picture. With fewer than two lines drawn, a needle crossing two cannot be
 // shown; one of its lines is missing from the picture.
 NeedleRows PlottedNeedleRows(int32_t r, double y, double h, int32_t height, int32_t spacing, int32_t crossings);
 

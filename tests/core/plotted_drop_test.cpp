@@ -159,32 +159,63 @@ int32_t DrawnLinesPassed(const NeedleLine& line, const std::vector<int32_t>& gri
   return passed;
 }
 
-// The picture shows what was counted: every plotted needle passes as many
-// drawn grid lines as it was counted crossing, for short needles, needles as
-// long as the spacing and twice as long, odd spacings and the widest one.
-TEST(PlottedDropTest, EveryPlottedNeedlePassesTheLinesItWasCountedCrossing) {
+// The counts of a plotted drop of 1000 needles from seed, made without
+// placing any needle: each needle's two counting draws, then its two drawing
+// draws passed over.
+struct UnplacedCounts {
+  RunState run;
+  uint32_t state;
+};
+UnplacedCounts CountWithoutPlacing(uint32_t seed, int32_t spacing, int32_t length) {
+  Drop drop;
+  drop.seed = seed;
+  const auto geometry = drop.Prepare(1000, spacing, length);
+  for (int32_t j = 0; j < 1000; ++j) {
+    CountPlottedNeedles(drop.run, drop.random, geometry, j, j + 1);
+    drop.random.Advance();
+    drop.random.Advance();
+  }
+  return {drop.run, drop.random.State};
+}
+
+// The picture shows what was counted, all of it: every plotted needle lies
+// whole on the trimmed picture and passes as many drawn grid lines as it was
+// counted crossing, for short needles, needles as long as the spacing and up
+// to twice as long, the narrowest and widest spacings and lengths, odd ones
+// and one that divides the height (its last line just under the picture);
+// and placing them changes no count, table or draw.
+TEST(PlottedDropTest, EveryPlottedNeedleIsWholeOnThePictureAndPassesItsCrossings) {
   const struct {
     int32_t spacing, length;
-  } shapes[] = {{20, 20}, {20, 10}, {10, 20}, {50, 5}, {5, 10}, {5, 5}, {25, 50}, {49, 50}, {13, 26}};
+  } shapes[] = {{20, 20}, {50, 50}, {10, 20}, {50, 5}, {5, 10}, {5, 5}, {25, 50}, {49, 50}, {13, 26}};
   for (const auto& shape : shapes) {
     int64_t needles = 0, byCrossings[3] = {0, 0, 0};
     for (uint32_t seed = 1; seed <= 40; ++seed) {
       Drop drop;
       drop.seed = seed * 2654435761u;
       const auto geometry = drop.Prepare(1000, shape.spacing, shape.length);
+      const UnplacedCounts unplaced = CountWithoutPlacing(drop.seed, shape.spacing, shape.length);
       RecordingHost host(drop.run);
       PlottedNeedleLoop(drop.run, drop.random, host, geometry);
       const auto grid = GridRows(geometry.Height, shape.spacing);
       const auto counted = host.NeedleCrossings();
       ASSERT_EQ(counted.size(), 1000u);
       for (size_t j = 0; j < counted.size(); ++j) {
-        ASSERT_EQ(DrawnLinesPassed(host.lines[j], grid), counted[j])
-            << "spacing " << shape.spacing << " length " << shape.length << " seed " << drop.seed << " needle " << j
-            << " rows " << host.lines[j].Y1 << ".." << host.lines[j].Y2;
-        // The whole needle on the picture, none of it cut off at a side.
-        for (const int32_t x : {host.lines[j].X1, host.lines[j].X2}) ASSERT_TRUE(x >= 0 && x < kWidth) << x;
+        const NeedleLine& l = host.lines[j];
+        const auto where = [&] {
+          return testing::Message() << "spacing " << shape.spacing << " length " << shape.length << " seed "
+                                    << drop.seed << " needle " << j << " from " << l.X1 << "," << l.Y1 << " to " << l.X2
+                                    << "," << l.Y2;
+        };
+        ASSERT_EQ(DrawnLinesPassed(l, grid), counted[j]) << where();
+        for (const int32_t x : {l.X1, l.X2}) ASSERT_TRUE(x >= 0 && x < kWidth) << where();
+        for (const int32_t y : {l.Y1, l.Y2}) ASSERT_TRUE(y >= 0 && y < geometry.Height) << where();
         ++byCrossings[std::clamp(counted[j], 0, 2)];
       }
+      EXPECT_EQ(drop.run.Crossings, unplaced.run.Crossings);
+      EXPECT_EQ(drop.run.ColDrops, unplaced.run.ColDrops);
+      EXPECT_EQ(drop.run.ColCrossings, unplaced.run.ColCrossings);
+      EXPECT_EQ(drop.random.State, unplaced.state);
       needles += 1000;
     }
     // Every kind of needle the shape allows was met.
@@ -219,10 +250,29 @@ TEST(PlottedDropTest, PlottedNeedleRowsAtLinesAndEdges) {
   for (const auto& c : cases) EXPECT_EQ(PlottedNeedleRows(c.r, c.y, c.h, 312, 20, c.crossings), c.rows) << c.what;
 
   // Spacing 10, a needle of 20 reaching the far line: above line 10 its far
-  // line would be row 0, below line 310 row 320, so it is put on the other
-  // side, across lines 10 and 20, or 300 and 310.
+  // line would be row 0, so it is put on the other side, across lines 10 and
+  // 20. Below line 310 its far line would be row 320, and above it its end
+  // would reach row 317, past the picture, so it goes below line 300, across
+  // lines 300 and 310.
   EXPECT_EQ(PlottedNeedleRows(1, 2.0, 9.5, 312, 10, 2), (NeedleRows{3, 21}));
-  EXPECT_EQ(PlottedNeedleRows(311, 2.0, 9.5, 312, 10, 2), (NeedleRows{299, 317}));
+  EXPECT_EQ(PlottedNeedleRows(311, 2.0, 9.5, 312, 10, 2), (NeedleRows{293, 311}));
+
+  const struct {
+    const char* what;
+    int32_t r, spacing;
+    double y, h;
+    int32_t crossings;
+    NeedleRows rows;
+  } edges[] = {
+      // Spacing 50: lines at 50 ... 300, rows 301 to 311 below the last.
+      {"in the strip, would end at row 321: above line 300", 305, 50, 20.0, 2.0, 0, {279, 281}},
+      {"in the strip, fits below line 300", 305, 50, 3.0, 2.0, 0, {302, 304}},
+      {"across line 300 reaching row 320: below line 250", 305, 50, 3.0, 20.0, 1, {234, 272}},
+      // Spacing 13 divides 312: its last line, row 312, is under the picture.
+      {"next to row 312 takes line 299 from below", 310, 13, 3.0, 5.0, 1, {298, 306}},
+  };
+  for (const auto& c : edges)
+    EXPECT_EQ(PlottedNeedleRows(c.r, c.y, c.h, 312, c.spacing, c.crossings), c.rows) << c.what;
 }
 
 TEST(PlottedDropTest, YieldsComeAtNeedleZeroAndEvery2To20) {

@@ -82,6 +82,41 @@ class ReplayHost : public PlottedDropHost {
   std::vector<int32_t> crossingsBefore_, linesPassed_;
 };
 
+// Each needle of the same drop again, drawn alone, looked for in the
+// window's picture: a needle off the picture has no pixels of its own, one
+// cut at its edge ends outside it, and one under another drawing is missing.
+class FoundHost : public PlottedDropHost {
+ public:
+  FoundHost(const QImage& picture, int trimmedHeight) : picture_(picture), trimmedHeight_(trimmedHeight) {}
+
+  void DrawNeedle(const NeedleLine& line) override {
+    ++needles_;
+    const QRect trimmed(0, 0, picture_.width(), trimmedHeight_);
+    if (!trimmed.contains(line.X1, line.Y1) || !trimmed.contains(line.X2, line.Y2)) {
+      ++notWhole_;
+      return;
+    }
+    TCanvas alone(picture_.size());
+    alone.MoveTo(line.X1, line.Y1);
+    alone.LineToEnd(line.X2, line.Y2);
+    int own = 0, missing = 0;
+    for (int y = 0; y < picture_.height(); ++y)
+      for (int x = 0; x < picture_.width(); ++x)
+        if (alone.Image().pixel(x, y) == kBlack) ++own, missing += picture_.pixel(x, y) != kBlack;
+    notWhole_ += own == 0 || missing > 0;
+  }
+  void ShowSummary(int32_t) override {}
+  bool YieldAndCheckStop() override { return false; }
+
+  int Needles() const { return needles_; }
+  int NotWhole() const { return notWhole_; }
+
+ private:
+  const QImage& picture_;
+  int trimmedHeight_;
+  int needles_ = 0, notWhole_ = 0;
+};
+
 class DropTest : public QObject {
   Q_OBJECT
  private slots:
@@ -163,6 +198,36 @@ class DropTest : public QObject {
       QCOMPARE(host.Needles(), size_t{1000});
       QVERIFY2(host.Picture() == image, qPrintable(what));
       QVERIFY2(host.Disagreeing() == 0, qPrintable(QString("%1: %2 needles").arg(what).arg(host.Disagreeing())));
+    }
+  }
+
+  // Spacing 50 leaves a strip of 11 rows under its last line, where a needle
+  // of 5 placed below the line would end past the picture or lie wholly
+  // beyond it: the picture shows every one of the 1,000 needles whole.
+  void everyNeedleIsWholeOnThePicture() {
+    Child<TSpinEdit>(form_.get(), "SpacingEdt")->SetValue(50);
+    Child<TSpinEdit>(form_.get(), "NeedleEdt")->SetValue(5);
+    Child<TRadioGroup>(form_.get(), "CountGrp")->SetItemIndex(0);
+    for (const uint32_t seed : {20261225u, 7u, 424242u}) {
+      ProgramRandom().State = seed;
+      Child<QPushButton>(form_.get(), "GraphitBtn")->click();
+      const QImage& image = Child<TImage>(form_.get(), "Image1")->Canvas().Image();
+
+      RunState run;
+      ResetRunState(run, 0, image.width());
+      run.NeedleCount = 1000;
+      run.Spacing = 50;
+      run.NeedleLength = 5;
+      const int height = TrimmedHeight(image.height(), 2);
+      FoundHost host(image, height);
+      Random random;
+      random.State = seed;
+      PlottedNeedleLoop(run, random, host, {25.0, 2.5, image.width(), height});
+
+      QCOMPARE(run.Crossings, form_->Run().Crossings);
+      QCOMPARE(host.Needles(), 1000);
+      QVERIFY2(host.NotWhole() == 0,
+               qPrintable(QString("seed %1: %2 needles not whole on the picture").arg(seed).arg(host.NotWhole())));
     }
   }
 
