@@ -61,8 +61,10 @@ QRect TWindowScale::AvailableArea() const {
   return screen ? screen->availableGeometry() : QRect();
 }
 
-// The platform's frame once the window is shown; before, a likely one.
+// The platform's frame once the window is shown; before, a likely one. In a
+// browser the window is the page's canvas, with no frame.
 QMargins TWindowScale::FrameMargins() const {
+  if (WindowIsThePage()) return {};
   if (!window_->isVisible() || !window_->windowHandle()) return kLikelyFrame;
   return window_->windowHandle()->frameMargins();
 }
@@ -75,10 +77,11 @@ int TWindowScale::LargestTextHeightWithin(QSize area, QMargins frame) const {
   return kSmallestTextHeight;
 }
 
-// In a browser the page decides the canvas's size, not the window.
+// In a browser the screen is the canvas, whose size the page decides: the
+// window zooms within it.
 int TWindowScale::FittingTextHeight() const {
   const QRect area = AvailableArea();
-  if (WindowIsThePage() || area.isEmpty()) return kLargestTextHeight;
+  if (area.isEmpty()) return kLargestTextHeight;
   return LargestTextHeightWithin(area.size(), FrameMargins());
 }
 
