@@ -9,14 +9,17 @@
 # of that size: docs/zoomed.png. Then the third page, turned to by a click on
 # its tab: mid-run at 10 needles a second, some 40 needles dropped
 # (docs/watch.png), and after twenty repeated runs of 1,000 and a run of
-# 2,000 by steps of 100 (docs/convergence.png).
+# 2,000 by steps of 100 (docs/convergence.png). Last, full screen (F11) on a
+# projector's 1366 x 768 under a window manager, Openbox, which shows it so:
+# docs/fullscreen.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/xvfb.sh
-scripts/install-deps.sh xdotool
+scripts/install-deps.sh xdotool openbox
 scripts/build.sh
 app=
-trap 'kill $app 2>/dev/null || true; stop_xvfb' EXIT
+wm=
+trap 'kill $app $wm 2>/dev/null || true; stop_xvfb' EXIT
 # Starts a virtual screen of the size given ("792x569") and buffon on it.
 start() {
   local size=$1
@@ -59,5 +62,20 @@ sleep 2
 DISPLAY=$display xdotool key --repeat 20 --delay 20 ctrl+Right
 sleep 1
 DISPLAY=$display build/tools/grab_screen docs/convergence.png
+
+# Openbox first, then the program, so that it is framed and can go full screen.
+[ -z "$app" ] || kill $app 2>/dev/null || true
+app=
+stop_xvfb
+start_xvfb 1366x768
+DISPLAY=$display openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+sleep 1
+DISPLAY=$display build/src/buffon --seed 1 &
+app=$!
+sleep "${BUFFON_SCREENSHOT_WAIT:-4}"
+DISPLAY=$display xdotool key F11
+sleep 2
+DISPLAY=$display build/tools/grab_screen docs/fullscreen.png
 echo "saved docs/screenshot.png, docs/distribution.png, docs/context-menu.png, docs/zoomed.png," \
-  "docs/watch.png and docs/convergence.png"
+  "docs/watch.png, docs/convergence.png and docs/fullscreen.png"

@@ -125,7 +125,8 @@ trap cleanup EXIT
 # before the tests: a server that a test started would keep ctest's output
 # pipe open, and ctest would wait.
 start_wine() {
-  start_xvfb
+  # Large enough for the window at every zoom, which never grows past its screen.
+  start_xvfb 3600x2700
   export DISPLAY=$display
   WINEPREFIX=$wine_prefix timeout 60 "$wineserver" -k 2>/dev/null || true
   scripts/wine-run.sh "$wine_prefix" cmd /c exit 0

@@ -55,6 +55,7 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent), ui_(std::make
       [this] {
         FitTableFonts(ui_->Memo3, ui_->Label8, settings_);
         ui_->TimeLbl->FitToText();
+        PlaceLayout();
       });
   // The pages paint their own background, so a repaint on a page does not
   // repaint the tab widget's frame beneath it.
@@ -147,6 +148,12 @@ bool TForm1::event(QEvent* event) {
 
 void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) ReadFormatSettings();
+  // Full screen or maximised, the layout fills the window; restored, it is
+  // back at its zoom.
+  if (event->type() == QEvent::WindowStateChange) {
+    scale_->SetFilling(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized));
+    PlaceLayout();
+  }
   QWidget::changeEvent(event);
 }
 
@@ -176,6 +183,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   QWindow* window = windowHandle();
   if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
     window->removeEventFilter(this);
+    // Shown, the window has its frame, if the platform tells it: the zoom
+    // and the place are fitted to the screen with it.
+    scale_->KeepOnScreen();
     QTimer::singleShot(kActivationFallbackMs, this, [this] {
       if (!activated_ && isVisible()) FirstActivation();
     });
@@ -191,9 +201,20 @@ void TForm1::FirstActivation() {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (!scale_) return;
+  scale_->FillTo(size());
+  PlaceLayout();
+}
+
+// The pages over the bottom line, across the window; a full-screen or
+// maximised one has them at the layout's size in its middle, on the form's
+// own background, the pages' colour.
+void TForm1::PlaceLayout() {
+  const QSize layout = scale_->Filling() ? scale_->LayoutSize().boundedTo(size()) : size();
+  const QPoint at((width() - layout.width()) / 2, (height() - layout.height()) / 2);
   const int bottomHeight = ui_->StaticText1->height();
-  ui_->StaticText1->setGeometry(0, height() - bottomHeight, width(), bottomHeight);
-  ui_->PageControl1->setGeometry(0, 0, width(), height() - bottomHeight);
+  ui_->StaticText1->setGeometry(at.x(), at.y() + layout.height() - bottomHeight, layout.width(), bottomHeight);
+  ui_->PageControl1->setGeometry(at.x(), at.y(), layout.width(), layout.height() - bottomHeight);
 }
 
 void TForm1::FormActivate(QObject* sender) {

@@ -93,6 +93,8 @@ class TForm1 : public QWidget, private PlottedDropHost {
   // 0.5, 0.75, 1, 1.25, 1.5, 2, 2.5, 3 and 4.
   void SetZoom(double factor);
   void StepZoom(int direction);
+  // F11: full screen, the layout at the largest scale the screen holds, and back.
+  void ToggleFullScreen();
   double Zoom() const;
   int TextHeight() const;
 
@@ -117,6 +119,7 @@ class TForm1 : public QWidget, private PlottedDropHost {
  protected:
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void PlaceLayout();
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

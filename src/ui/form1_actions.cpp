@@ -22,6 +22,14 @@ void TForm1::SetZoom(double factor) { scale_->SetZoom(factor); }
 
 void TForm1::StepZoom(int direction) { scale_->StepZoom(direction); }
 
+// Back from full screen to the state before: maximised, or at its zoom.
+void TForm1::ToggleFullScreen() {
+  if (isFullScreen())
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+  else
+    setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
 double TForm1::Zoom() const { return scale_->Zoom(); }
 
 int TForm1::TextHeight() const { return scale_->TextHeight(); }
@@ -47,6 +55,7 @@ void TForm1::SetUpActions() {
   actions_->On(WindowAction::ZoomIn, [this] { StepZoom(+1); });
   actions_->On(WindowAction::ZoomOut, [this] { StepZoom(-1); });
   actions_->On(WindowAction::ZoomReset, [this] { SetZoom(1); });
+  actions_->On(WindowAction::FullScreen, [this] { ToggleFullScreen(); });
   const auto guarded = [this](void (TForm1::*exportRun)()) {
     return [this, exportRun] { RunGuarded([this, exportRun] { (this->*exportRun)(); }); };
   };

@@ -34,14 +34,18 @@ DesignLayout::DesignLayout(QWidget* root, std::initializer_list<QWidget*> pages)
   for (QWidget* w : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) placed_.emplace_back(w, w->geometry());
 }
 
-void DesignLayout::ScaleTo(int textHeight) const {
+QSize DesignLayout::RootSize(int textHeight) const {
+  return {ScaleToTextHeight(rootSize_.width(), textHeight), ScaleToTextHeight(rootSize_.height(), textHeight)};
+}
+
+void DesignLayout::ScaleTo(int textHeight, bool resizeRoot) const {
   if (!root_) return;
   for (const auto& [w, g] : placed_) {
     if (!w) continue;
     w->setGeometry(ScaleToTextHeight(g.x(), textHeight), ScaleToTextHeight(g.y(), textHeight),
                    ScaleToTextHeight(g.width(), textHeight), ScaleToTextHeight(g.height(), textHeight));
   }
-  root_->resize(ScaleToTextHeight(rootSize_.width(), textHeight), ScaleToTextHeight(rootSize_.height(), textHeight));
+  if (resizeRoot) root_->resize(RootSize(textHeight));
 }
 
 namespace {

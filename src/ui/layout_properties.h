@@ -46,8 +46,11 @@ class DesignLayout {
  public:
   DesignLayout() = default;
   DesignLayout(QWidget* root, std::initializer_list<QWidget*> pages);
-  // Places and sizes every control, and root, scaled to textHeight.
-  void ScaleTo(int textHeight) const;
+  // Places and sizes every control scaled to textHeight, and root too unless
+  // it keeps a size of its own (full screen).
+  void ScaleTo(int textHeight, bool resizeRoot = true) const;
+  // Root's size scaled to textHeight.
+  QSize RootSize(int textHeight) const;
 
  private:
   QWidget* root_ = nullptr;

@@ -25,7 +25,7 @@ struct ActionEntry {
 };
 
 // Zoom: Ctrl+plus (Ctrl+= too, where plus is a shifted key), Ctrl+minus,
-// Ctrl+0. During a drop the table and the result are those of the needles
+// Ctrl+0; F11 full screen and back. During a drop the table and the result are those of the needles
 // dropped so far. F1 is the bottom line's own shortcut: assistive technology
 // names it as the link's key.
 const std::vector<ActionEntry>& ActionTable() {
@@ -38,6 +38,10 @@ const std::vector<ActionEntry>& ActionTable() {
        ""},
       {WindowAction::ZoomOut, "Zoom out", {QKeySequence(QKeySequence::ZoomOut)}, ""},
       {WindowAction::ZoomReset, "Actual size", {QKeySequence(Qt::CTRL | Qt::Key_0)}, ""},
+      {WindowAction::FullScreen,
+       "Full screen",
+       {QKeySequence(Qt::Key_F11)},
+       "The window full screen, at the largest scale the screen holds; F11 again goes back to the zoom before"},
       {WindowAction::CopyPicture,
        "Copy picture",
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},

@@ -27,6 +27,7 @@ enum class WindowAction {
   ZoomIn,
   ZoomOut,
   ZoomReset,
+  FullScreen,
   CopyPicture,
   SavePicture,
   CopyTable,

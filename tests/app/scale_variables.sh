@@ -25,7 +25,9 @@ trap cleanup EXIT
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is missing; scripts/install-deps.sh installs it"
 done
-start_xvfb
+# A window never grows past its screen: this one holds the window at a scale
+# of 8 (6,336 x 4,552 pixels), so that its width shows the scale it got.
+start_xvfb 6400x4600
 export DISPLAY=$display
 # The dialog opens on the folder the program was started in: files of a few
 # kinds, each drawn with its icon at the dialog's scale.
