@@ -1,12 +1,14 @@
 // Everything in the window grows with the zoom: the table's font and the
 // letters over its columns, the run time's text, the radio circles and the
 // spin arrows beside their labels.
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -77,7 +79,159 @@ class GrowTest : public QObject {
     }
   }
 
+  void radioCirclesStayBesideTheirLabels_data() {
+    QTest::addColumn<double>("zoom");
+    for (const double zoom : {0.5, 0.75, 1.0, 2.0, 4.0}) QTest::addRow("zoom %g", zoom) << zoom;
+  }
+  // Each item's circle lies left of its text, the text whole within its
+  // button and the buttons within the frame; the circles grow from their
+  // size at zoom 1 as the zoom does.
+  void radioCirclesStayBesideTheirLabels() {
+    QFETCH(double, zoom);
+    const int designCircle = Circle(StartedWindow({.TextHeight = 13}).get(), 0).height();
+    QVERIFY(designCircle >= 10);
+    auto form = StartedWindow({.TextHeight = 13, .Zoom = zoom});
+    QVERIFY(form);
+    auto* group = Child<TRadioGroup>(form.get(), "CountGrp");
+    const QRect frame = group->contentsRect();
+    for (int i = 0; i < group->Items().size(); ++i) {
+      auto* button = group->Button(i);
+      const QRect circle = Circle(form.get(), i);
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      const QRect contents = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+      const QRect text(contents.left(), contents.top(), button->fontMetrics().horizontalAdvance(button->text()),
+                       contents.height());
+      const QString where =
+          QString("zoom %1, \"%2\": circle %3..%4 (%5 high; %6 at zoom 1), text %7..%8, button %9 wide")
+              .arg(zoom)
+              .arg(button->text())
+              .arg(circle.left())
+              .arg(circle.right())
+              .arg(circle.height())
+              .arg(designCircle)
+              .arg(text.left())
+              .arg(text.right())
+              .arg(button->width());
+      QVERIFY2(!circle.intersects(text) && circle.right() < text.left(), qPrintable(where));
+      QVERIFY2(text.right() < button->width(), qPrintable(where));
+      QVERIFY2(button->geometry().right() <= frame.right(), qPrintable(where));
+      QVERIFY2(std::abs(circle.height() - designCircle * zoom) <= std::max(1.0, 0.1 * designCircle * zoom),
+               qPrintable(where));
+    }
+  }
+
+  void spinArrowsGrowWithTheZoom_data() {
+    QTest::addColumn<double>("zoom");
+    for (const double zoom : {0.5, 1.0, 2.0, 4.0}) QTest::addRow("zoom %g", zoom) << zoom;
+  }
+  // The arrows are drawn as large as their buttons, which grow with the
+  // zoom from their size at zoom 1; the text field keeps clear of them, and
+  // a click on the drawn up arrow steps the value.
+  void spinArrowsGrowWithTheZoom() {
+    QFETCH(double, zoom);
+    const ArrowSizes design = MeasureArrow(1, false);
+    QVERIFY(design.Arrow.width() >= 5);
+    const ArrowSizes zoomed = MeasureArrow(zoom, true);
+    const QString sizes = QString("zoom %1: button %2 x %3, arrow %4 x %5; at zoom 1 %6 x %7 and %8 x %9")
+                              .arg(zoom)
+                              .arg(zoomed.Button.width())
+                              .arg(zoomed.Button.height())
+                              .arg(zoomed.Arrow.width())
+                              .arg(zoomed.Arrow.height())
+                              .arg(design.Button.width())
+                              .arg(design.Button.height())
+                              .arg(design.Arrow.width())
+                              .arg(design.Arrow.height());
+    const auto grew = [zoom](int size, int designSize) {
+      return std::abs(size - designSize * zoom) <= std::max(2.0, 0.2 * designSize * zoom);
+    };
+    QVERIFY2(grew(zoomed.Button.width(), design.Button.width()), qPrintable(sizes));
+    QVERIFY2(grew(zoomed.Arrow.width(), design.Arrow.width()), qPrintable(sizes));
+  }
+
+  // After every zoom step the run time shows its whole text: the seconds
+  // are drawn, right of "Run time:".
+  void runTimeKeepsItsTextAtEveryStep() {
+    auto form = StartedWindow({.TextHeight = 13});
+    QVERIFY(form);
+    auto* time = Child<TLabel>(form.get(), "TimeLbl");
+    const QString text = time->text();
+    QVERIFY2(text.startsWith("Run time: ") && text.endsWith(" seconds"), qPrintable(text));
+    ZoomToSmallest(form.get());
+    for (const ZoomStep& step : kSteps) {
+      QCOMPARE(form->TextHeight(), step.TextHeight);
+      QCOMPARE(time->text(), text);
+      // Where the seconds are drawn, in the window: right of the caption's
+      // first words, within the width the whole text needs.
+      const QFontMetrics metrics(time->font());
+      const QPoint at = time->mapTo(form.get(), time->contentsRect().topLeft());
+      const int from = metrics.horizontalAdvance("Run time: "), to = metrics.horizontalAdvance(text);
+      const QImage shot = form->grab(QRect(at.x() + from, at.y(), to - from, metrics.height())).toImage();
+      int dark = 0;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 96;
+      QVERIFY2(dark >= 4 * step.TextHeight,
+               qPrintable(QString("zoom %1: %2 dark pixels where \"%3\" ends; the label %4 wide")
+                              .arg(step.Zoom)
+                              .arg(dark)
+                              .arg(text.mid(10))
+                              .arg(time->width())));
+      QTest::keyClick(form.get(), Qt::Key_Plus, Qt::ControlModifier);
+    }
+  }
+
  private:
+  // Where the style draws item's circle in CountGrp, in its button.
+  static QRect Circle(QWidget* form, int item) {
+    if (!form) qFatal("no window");
+    QAbstractButton* button = Child<TRadioGroup>(form, "CountGrp")->Button(item);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+  }
+
+  struct ArrowSizes {
+    QRect Button, Arrow;
+  };
+
+  // SpacingEdt's up button at zoom and the drawn arrow's ink on it; with
+  // click, a click on the arrow's centre steps the value.
+  static ArrowSizes MeasureArrow(double zoom, bool click) {
+    auto form = StartedWindow({.TextHeight = 13, .Zoom = zoom});
+    if (!form) qFatal("no window");
+    auto* edit = Child<QAbstractSpinBox>(form.get(), "SpacingEdt");
+    QStyleOptionSpinBox option;
+    option.initFrom(edit);
+    option.buttonSymbols = edit->buttonSymbols();
+    option.subControls =
+        QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
+    option.frame = edit->hasFrame();
+    ArrowSizes sizes;
+    sizes.Button = edit->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, edit);
+    const QRect field = Child<QLineEdit>(edit, "qt_spinbox_lineedit")->geometry();
+    if (field.right() >= sizes.Button.left())
+      QTest::qFail(qPrintable(QString("zoom %1: the text field reaches %2, the arrows start at %3")
+                                  .arg(zoom)
+                                  .arg(field.right())
+                                  .arg(sizes.Button.left())),
+                   __FILE__, __LINE__);
+    const QImage shot = edit->grab().toImage();
+    for (int y = sizes.Button.top(); y <= sizes.Button.bottom(); ++y)
+      for (int x = sizes.Button.left(); x <= sizes.Button.right(); ++x)
+        if (qGray(shot.pixel(x, y)) < 160) sizes.Arrow |= QRect(x, y, 1, 1);
+    if (click && !sizes.Arrow.isEmpty()) {
+      const int before = edit->property("Value").toInt();
+      QTest::mouseClick(edit, Qt::LeftButton, {}, sizes.Arrow.center());
+      if (edit->property("Value").toInt() != before + 1)
+        QTest::qFail(qPrintable(QString("zoom %1: a click on the up arrow left %2").arg(zoom).arg(before)), __FILE__,
+                     __LINE__);
+    }
+    return sizes;
+  }
+
   // The letters over the widest row of numbers shown, as the memo lays it out.
   void CheckLetters(QWidget* form, QPlainTextEdit* memo, double zoom) {
     const QList<double> letters = LetterCentres(form);
