@@ -103,29 +103,27 @@ void FitTableFonts(QPlainTextEdit* table, QLabel* headings, const FormatSettings
   const double textLeft = table->x() + table->contentsRect().left() + margin - headings->x();
   std::vector<double> columns = ColumnCentres(WidestShownRow(table, tableFont, letterCount, widest), tableFont);
   for (double& x : columns) x += textLeft;
-  // Where the letters stand without word spacing, and how far a pixel of it
-  // moves each.
-  QFont headingsFont = headings->font();
-  headingsFont.setWordSpacing(0);
-  const std::vector<double> letters = LetterCentres(headings->text(), headingsFont);
-  headingsFont.setWordSpacing(1);
-  std::vector<double> slopes = LetterCentres(headings->text(), headingsFont);
-  if (letters.size() != columns.size() || slopes.size() != columns.size()) return;
-  for (size_t i = 0; i < slopes.size(); ++i) slopes[i] -= letters[i];
-
   // The indent (whole pixels) and word spacing that keep the letter farthest
-  // from its column nearest to it; word spacing in 1/64 pixels, as fonts keep it.
+  // from its column nearest to it. Each spacing is measured as the font
+  // engine lays it out, not taken as a share of one: an engine that rounds
+  // advances to whole pixels (on Windows, small fonts) moves the letters in
+  // steps.
+  QFont headingsFont = headings->font();
   double bestSpacing = 0, bestError = HUGE_VAL;
   int bestIndent = 0;
-  // The spacing is searched from a quarter of the letters' em height less to
-  // a whole em more, a range that grows with the zoom as the gaps do.
+  // The spacing is searched in eighths of a pixel from a quarter of the
+  // letters' em height less to a whole em more, a range that grows with the
+  // zoom as the gaps do.
   const double em = QFontInfo(headingsFont).pixelSize();
-  const int lowest = static_cast<int>(-em / 4 * 64), highest = static_cast<int>(em * 64);
+  const int lowest = static_cast<int>(-em / 4 * 8), highest = static_cast<int>(em * 8);
   for (int step = lowest; step <= highest; ++step) {
-    const double spacing = step / 64.0;
+    const double spacing = step / 8.0;
+    headingsFont.setWordSpacing(spacing);
+    const std::vector<double> letters = LetterCentres(headings->text(), headingsFont);
+    if (letters.size() != columns.size()) return;
     double low = HUGE_VAL, high = -HUGE_VAL;
     for (size_t i = 0; i < letters.size(); ++i) {
-      const double shift = columns[i] - letters[i] - slopes[i] * spacing;
+      const double shift = columns[i] - letters[i];
       low = std::min(low, shift);
       high = std::max(high, shift);
     }
