@@ -10,6 +10,7 @@
 #include "sim/clock.h"
 #include "ui/chart_painter.h"
 #include "ui/form1.h"
+#include "ui/table_fonts.h"
 #include "ui_form1.h"
 
 namespace buffon {
@@ -43,6 +44,8 @@ void TForm1::DrawDistribution(ChartVariant variant) {
   const QStringList lines = PaintDistribution(chart->Canvas(), page, palette().color(QPalette::Base), width, height);
   // The table emptied and its lines appended, in one go.
   ui_->Memo3->setPlainText(lines.join(QChar('\n')));
+  // Its letters stand over the columns of the rows it now shows.
+  FitTableFonts(ui_->Memo3, ui_->Label8, settings_);
   ShowInPage("table", ui_->Memo3->toPlainText());
   chart->MarkDrawn();
   chart->setAccessibleDescription(QString::fromUtf8(ChartDescription(page, settings_)));

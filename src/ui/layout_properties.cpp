@@ -50,6 +50,9 @@ void DesignLayout::ScaleTo(int textHeight, bool resizeRoot) const {
 
 namespace {
 void Apply(QWidget* w, int textHeight) {
+  // Controls that draw parts of their own size beside their text are told
+  // the text height, to grow those parts with it.
+  if (w->metaObject()->indexOfProperty("TextHeight") >= 0) w->setProperty("TextHeight", textHeight);
   if (const QVariant height = w->property("FontHeight"); height.isValid()) {
     QFont font = w->font();
     font.setPixelSize(ScaleToTextHeight(std::abs(height.toInt()), textHeight));

@@ -3,14 +3,37 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/layout_properties.h"
+
 namespace buffon {
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
+namespace {
+// The items' margins within the frame at the design's text height.
+constexpr int kLeft = 8, kTop = 2, kRight = 4, kBottom = 4;
+}  // namespace
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), style_(std::make_unique<TScaledStyle>()) {
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 2, 4, 4);
+  layout->setContentsMargins(kLeft, kTop, kRight, kBottom);
   layout->setSpacing(0);
   buttons_.setExclusive(true);
   connect(&buttons_, &QButtonGroup::buttonToggled, this, &TRadioGroup::UpdateTabStop);
+}
+
+// The buttons go first: the style they draw with is the group's.
+TRadioGroup::~TRadioGroup() { qDeleteAll(buttons_.buttons()); }
+
+// Each circle, its gap to the text and the margins keep their size beside
+// the text, so that every item's text stays whole within the frame.
+void TRadioGroup::SetTextHeight(int textHeight) {
+  textHeight_ = textHeight;
+  style_->SetScale(StyleScale(textHeight, font()));
+  const auto scaled = [textHeight](int v) { return ScaleToTextHeight(v, textHeight); };
+  layout()->setContentsMargins(scaled(kLeft), scaled(kTop), scaled(kRight), scaled(kBottom));
+  for (QAbstractButton* b : buttons_.buttons()) {
+    b->updateGeometry();
+    b->update();
+  }
 }
 
 // The Tab key enters the group at its selected item, or at the first one
@@ -29,6 +52,7 @@ void TRadioGroup::SetItems(const QStringList& items) {
   for (int i = 0; i < items.size(); ++i) {
     auto* button = new QRadioButton(items[i], this);
     button->setObjectName(QStringLiteral("%1Item%2").arg(objectName()).arg(i));
+    button->setStyle(style_.get());
     buttons_.addButton(button, i);
     layout()->addWidget(button);
   }

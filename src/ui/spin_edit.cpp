@@ -12,8 +12,9 @@
 
 namespace buffon {
 
-TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent), style_(std::make_unique<TScaledStyle>()) {
   setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  setStyle(style_.get());
   setAccelerated(false);
   // A paste is inserted whole, however long, and then cleaned and bounded by
   // validate: a length limit would cut a long paste before it is cleaned.
@@ -159,6 +160,20 @@ int TSpinEdit::ArrowAt(QPoint pos) const {
   initStyleOption(&option);
   const auto control = style()->hitTestComplexControl(QStyle::CC_SpinBox, &option, pos, this);
   return control == QStyle::SC_SpinBoxUp ? 1 : control == QStyle::SC_SpinBoxDown ? -1 : 0;
+}
+
+// Back to the application's style before the field's own goes.
+TSpinEdit::~TSpinEdit() { setStyle(nullptr); }
+
+// The arrows, and the buttons they are drawn on, keep their size beside the
+// text; the text field is laid out again beside them.
+void TSpinEdit::SetTextHeight(int textHeight) {
+  textHeight_ = textHeight;
+  style_->SetScale(StyleScale(textHeight, font()));
+  QEvent changed(QEvent::StyleChange);
+  QApplication::sendEvent(this, &changed);
+  updateGeometry();
+  update();
 }
 
 // The arrow buttons step at once, then again after 400 ms and every 100 ms

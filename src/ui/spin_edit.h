@@ -7,8 +7,10 @@
 #include <QAbstractSpinBox>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+#include "ui/scaled_style.h"
 #include "ui/spin_text.h"
 
 namespace buffon {
@@ -40,11 +42,17 @@ class TSpinEdit : public QAbstractSpinBox {
   Q_PROPERTY(int minimum READ MinValue)
   Q_PROPERTY(int maximum READ MaxValue)
   Q_PROPERTY(int stepSize READ StepSize)
+  // The layout's text height, which the arrows grow with as the text does.
+  Q_PROPERTY(int TextHeight READ TextHeight WRITE SetTextHeight)
  public:
   static constexpr int kRepeatDelayMs = 400;
   static constexpr int kRepeatIntervalMs = 100;
 
   explicit TSpinEdit(QWidget* parent = nullptr);
+  ~TSpinEdit() override;
+
+  int TextHeight() const { return textHeight_; }
+  void SetTextHeight(int textHeight);
 
   int32_t MinValue() const { return minValue_; }
   int32_t MaxValue() const { return maxValue_; }
@@ -89,6 +97,8 @@ class TSpinEdit : public QAbstractSpinBox {
   void StopRepeat();
   void Refuse(QKeyEvent* event);
 
+  std::unique_ptr<TScaledStyle> style_;
+  int textHeight_ = 0;
   int32_t minValue_ = 0, maxValue_ = 0;
   QString shownText_;  // the text of the last change
   int heldArrow_ = 0;

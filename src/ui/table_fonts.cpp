@@ -1,5 +1,6 @@
 #include "ui/table_fonts.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -22,6 +23,13 @@ constexpr double kSpare = 3;
 const QRegularExpression& Runs() {
   static const QRegularExpression runs(QStringLiteral("\\S+"));
   return runs;
+}
+
+// How many runs of non-blanks text holds.
+int RunCount(const QString& text) {
+  int count = 0;
+  for (QRegularExpressionMatchIterator it = Runs().globalMatch(text); it.hasNext(); it.next()) ++count;
+  return count;
 }
 
 // The centres of the letters of a label's text, as its font measures them.
@@ -49,47 +57,73 @@ std::vector<double> ColumnCentres(const QString& row, const QFont& font) {
   return centres;
 }
 
+// The table's widest row of numbers as it shows now, one with a number under
+// every letter; the widest a table can show while it shows none.
+QString WidestShownRow(const QPlainTextEdit* table, const QFont& font, int letters, const QString& widest) {
+  const QFontMetricsF metrics(font);
+  QString found;
+  double foundWidth = -1;
+  for (const QString& line : table->toPlainText().split(QChar('\n'))) {
+    if (RunCount(line) != letters) continue;
+    if (const double width = metrics.horizontalAdvance(line); width > foundWidth) {
+      found = line;
+      foundWidth = width;
+    }
+  }
+  return foundWidth < 0 ? widest : found;
+}
+
+// The font the table is drawn in: its page's, which a zoom scales, with
+// only the spacing its own.
+QFont SpacedFont(double letterSpacing) {
+  QFont font;
+  font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+  font.setWordSpacing(0);
+  // Digits of one width line up in columns; kerning would pull "11" together.
+  font.setKerning(false);
+  return font;
+}
+
 }  // namespace
 
 void FitTableFonts(QPlainTextEdit* table, QLabel* headings, const FormatSettings& settings) {
   const QString widest = QString::fromUtf8(WidestTableRow(settings));
-  QFont tableFont = table->font();
-  tableFont.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-  tableFont.setWordSpacing(0);
-  // Digits of one width line up in columns; kerning would pull "11" together.
-  tableFont.setKerning(false);
+  // Set afresh each time, so that the family and size stay inherited.
+  table->setFont(SpacedFont(0));
   const double margin = table->document()->documentMargin();
   const double room = table->contentsRect().width() - table->verticalScrollBar()->sizeHint().width() - 2 * margin;
-  const double natural = QFontMetricsF(tableFont).horizontalAdvance(widest);
-  if (natural > room - kSpare) {
-    // Every character gives up the same share, so the columns keep their look.
-    tableFont.setLetterSpacing(QFont::AbsoluteSpacing, (room - kSpare - natural) / widest.size());
-  }
-  table->setFont(tableFont);
+  const double natural = QFontMetricsF(table->font()).horizontalAdvance(widest);
+  // Every character gives up the same share, so the columns keep their look.
+  if (natural > room - kSpare) table->setFont(SpacedFont((room - kSpare - natural) / widest.size()));
+  const QFont tableFont = table->font();
 
-  // Where the widest row's columns stand, seen from the headings' left edge.
+  // Where the columns of the widest row shown stand, seen from the headings'
+  // left edge: the rows of one table differ only in the digits of B and C.
+  const int letterCount = RunCount(headings->text());
   const double textLeft = table->x() + table->contentsRect().left() + margin - headings->x();
-  std::vector<double> columns = ColumnCentres(widest, tableFont);
+  std::vector<double> columns = ColumnCentres(WidestShownRow(table, tableFont, letterCount, widest), tableFont);
   for (double& x : columns) x += textLeft;
-  // Where the letters stand without word spacing, and how far a pixel of it
-  // moves each.
-  QFont headingsFont = headings->font();
-  headingsFont.setWordSpacing(0);
-  const std::vector<double> letters = LetterCentres(headings->text(), headingsFont);
-  headingsFont.setWordSpacing(1);
-  std::vector<double> slopes = LetterCentres(headings->text(), headingsFont);
-  if (letters.size() != columns.size() || slopes.size() != columns.size()) return;
-  for (size_t i = 0; i < slopes.size(); ++i) slopes[i] -= letters[i];
-
   // The indent (whole pixels) and word spacing that keep the letter farthest
-  // from its column nearest to it; word spacing in 1/64 pixels, as fonts keep it.
+  // from its column nearest to it. Each spacing is measured as the font
+  // engine lays it out, not taken as a share of one: an engine that rounds
+  // advances to whole pixels (on Windows, small fonts) moves the letters in
+  // steps.
+  QFont headingsFont = headings->font();
   double bestSpacing = 0, bestError = HUGE_VAL;
   int bestIndent = 0;
-  for (int step = -4 * 64; step <= 16 * 64; ++step) {
-    const double spacing = step / 64.0;
+  // The spacing is searched in eighths of a pixel from a quarter of the
+  // letters' em height less to a whole em more, a range that grows with the
+  // zoom as the gaps do.
+  const double em = QFontInfo(headingsFont).pixelSize();
+  const int lowest = static_cast<int>(-em / 4 * 8), highest = static_cast<int>(em * 8);
+  for (int step = lowest; step <= highest; ++step) {
+    const double spacing = step / 8.0;
+    headingsFont.setWordSpacing(spacing);
+    const std::vector<double> letters = LetterCentres(headings->text(), headingsFont);
+    if (letters.size() != columns.size()) return;
     double low = HUGE_VAL, high = -HUGE_VAL;
     for (size_t i = 0; i < letters.size(); ++i) {
-      const double shift = columns[i] - letters[i] - slopes[i] * spacing;
+      const double shift = columns[i] - letters[i];
       low = std::min(low, shift);
       high = std::max(high, shift);
     }
