@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QRect>
 #include <string>
+#include <vector>
 
 namespace buffon {
 
@@ -37,14 +38,31 @@ class TLabel : public QLabel {
   // What assistive technology reads: the caption as it shows, a line break
   // for each carriage return, then the spoken line.
   QString AccessibleText() const;
+  // Draws the text's runs of non-blanks centred at these x positions, one a
+  // run, in the label's coordinates, in place of where its blanks put them:
+  // headings stay over their columns whatever widths the font engine rounds
+  // its letters and blanks to. Empty, or not one a run: the text flows as
+  // laid out.
+  void SetRunCentres(std::vector<double> centres);
+  // Wide enough for the runs where they are drawn.
+  QSize sizeHint() const override;
+
   // Where character offset of that text lies, in the label's coordinates, as
   // the label lays its text out; an empty rectangle outside the text.
   QRect CharacterRect(int offset) const;
   // The character at point, in the label's coordinates; -1 for none.
   int OffsetAt(QPoint point) const;
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
+  // The left edge of each run of non-blanks when drawn at the run centres;
+  // empty when the text flows.
+  std::vector<double> RunLefts() const;
+
   bool autoSize_ = false;
+  std::vector<double> runCentres_;
   QString spokenLine_;
 };
 

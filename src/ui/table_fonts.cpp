@@ -1,16 +1,14 @@
 #include "ui/table_fonts.h"
 
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "report/distribution.h"
+#include "ui/label.h"
 
 namespace buffon {
 
@@ -30,19 +28,6 @@ int RunCount(const QString& text) {
   int count = 0;
   for (QRegularExpressionMatchIterator it = Runs().globalMatch(text); it.hasNext(); it.next()) ++count;
   return count;
-}
-
-// The centres of the letters of a label's text, as its font measures them.
-std::vector<double> LetterCentres(const QString& text, const QFont& font) {
-  const QFontMetricsF metrics(font);
-  std::vector<double> centres;
-  for (const QRegularExpressionMatch& run : Runs().globalMatch(text)) {
-    // Measured up to the run's end: a run of blanks that ends the text is
-    // spaced differently.
-    const double right = metrics.horizontalAdvance(text.left(run.capturedEnd()));
-    centres.push_back(right - metrics.horizontalAdvance(run.captured()) / 2);
-  }
-  return centres;
 }
 
 // The centres of a row's numbers, where the memo's own text layout puts them.
@@ -86,7 +71,7 @@ QFont SpacedFont(double letterSpacing) {
 
 }  // namespace
 
-void FitTableFonts(QPlainTextEdit* table, QLabel* headings, const FormatSettings& settings) {
+void FitTableFonts(QPlainTextEdit* table, TLabel* headings, const FormatSettings& settings) {
   const QString widest = QString::fromUtf8(WidestTableRow(settings));
   // Set afresh each time, so that the family and size stay inherited.
   table->setFont(SpacedFont(0));
@@ -97,48 +82,18 @@ void FitTableFonts(QPlainTextEdit* table, QLabel* headings, const FormatSettings
   if (natural > room - kSpare) table->setFont(SpacedFont((room - kSpare - natural) / widest.size()));
   const QFont tableFont = table->font();
 
-  // Where the columns of the widest row shown stand, seen from the headings'
-  // left edge: the rows of one table differ only in the digits of B and C.
+  // Each letter is drawn centred over its column of the widest row shown:
+  // the rows of one table differ only in the digits of B and C. Placed, not
+  // spaced with blanks: an engine that rounds advances to whole pixels (on
+  // Windows, small fonts) would leave letters spaced by blanks several
+  // pixels off.
   const int letterCount = RunCount(headings->text());
   const double textLeft = table->x() + table->contentsRect().left() + margin - headings->x();
   std::vector<double> columns = ColumnCentres(WidestShownRow(table, tableFont, letterCount, widest), tableFont);
+  if (static_cast<int>(columns.size()) != letterCount) return;
   for (double& x : columns) x += textLeft;
-  // The indent (whole pixels) and word spacing that keep the letter farthest
-  // from its column nearest to it. Each spacing is measured as the font
-  // engine lays it out, not taken as a share of one: an engine that rounds
-  // advances to whole pixels (on Windows, small fonts) moves the letters in
-  // steps.
-  QFont headingsFont = headings->font();
-  double bestSpacing = 0, bestError = HUGE_VAL;
-  int bestIndent = 0;
-  // The spacing is searched in eighths of a pixel from a quarter of the
-  // letters' em height less to a whole em more, a range that grows with the
-  // zoom as the gaps do.
-  const double em = QFontInfo(headingsFont).pixelSize();
-  const int lowest = static_cast<int>(-em / 4 * 8), highest = static_cast<int>(em * 8);
-  for (int step = lowest; step <= highest; ++step) {
-    const double spacing = step / 8.0;
-    headingsFont.setWordSpacing(spacing);
-    const std::vector<double> letters = LetterCentres(headings->text(), headingsFont);
-    if (letters.size() != columns.size()) return;
-    double low = HUGE_VAL, high = -HUGE_VAL;
-    for (size_t i = 0; i < letters.size(); ++i) {
-      const double shift = columns[i] - letters[i];
-      low = std::min(low, shift);
-      high = std::max(high, shift);
-    }
-    const int indent = std::max(0, static_cast<int>(std::lround((low + high) / 2)));
-    const double error = std::max(high - indent, indent - low);
-    if (error < bestError) {
-      bestError = error;
-      bestSpacing = spacing;
-      bestIndent = indent;
-    }
-  }
-  headingsFont.setWordSpacing(bestSpacing);
-  headings->setFont(headingsFont);
-  // A left margin, not an indent: a label indents a top-aligned text downwards too.
-  headings->setContentsMargins(bestIndent, 0, 0, 0);
+  headings->setContentsMargins(0, 0, 0, 0);
+  headings->SetRunCentres(std::move(columns));
   headings->adjustSize();
 }
 

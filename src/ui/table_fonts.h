@@ -2,18 +2,18 @@
 // column letter of the headings over its column of digits.
 #pragma once
 
-#include <QLabel>
 #include <QPlainTextEdit>
 
 #include "report/format.h"
+#include "ui/label.h"
 
 namespace buffon {
 
 // Tightens table's letter spacing just enough that the widest row the table
-// can show fits its width, then spaces the letters of headings (a label
-// laid out in the same parent) so that each stands over its column: its
-// blanks widened or narrowed, and its text indented. Works from the fonts'
-// own measurements, so it holds for any font and pixel density.
-void FitTableFonts(QPlainTextEdit* table, QLabel* headings, const FormatSettings& settings);
+// can show fits its width, then has headings (a label laid out in the same
+// parent) draw each of its letters centred over its column, as the table's
+// own text layout places the columns. Works from the fonts' own
+// measurements, so it holds for any font, engine and pixel density.
+void FitTableFonts(QPlainTextEdit* table, TLabel* headings, const FormatSettings& settings);
 
 }  // namespace buffon

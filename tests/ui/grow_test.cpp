@@ -24,9 +24,8 @@
 namespace buffon::test {
 namespace {
 
-// A letter may stand this far off its column's centre at zoom 1, and this
-// many of the zoom's pixels at any other: the letters are evenly spaced and
-// the columns are not.
+// A letter's ink may stand this many pixels off its column's centre at
+// every zoom.
 constexpr double kLetterTolerance = 5;
 
 // The zoom keys from the smallest step to the largest, each with the text
@@ -234,7 +233,7 @@ class GrowTest : public QObject {
 
   // The letters over the widest row of numbers shown, as the memo lays it out.
   void CheckLetters(QWidget* form, QPlainTextEdit* memo, double zoom) {
-    const QList<double> letters = LetterCentres(form);
+    const QList<double> letters = DrawnLetterCentres(form, Child<QLabel>(form, "Label8"));
     QCOMPARE(letters.size(), 7);
     QTextBlock widest;
     double widestWidth = -1;
@@ -264,34 +263,13 @@ class GrowTest : public QObject {
       for (int j = 0; j < 7; ++j)
         if (j != i) QVERIFY2(std::abs(letters[i] - columns[i]) < std::abs(letters[i] - columns[j]), qPrintable(letter));
     }
-#ifdef Q_OS_WIN
-    // Under Windows the 9-pixel letters of zoom 0.5 stand up to 6 pixels off
-    // their columns, whatever word spacing the fit gives them: known, not
-    // yet mended, and a pass here is reported too.
-    if (zoom < 0.75) QEXPECT_FAIL("", "Windows: letters at zoom 0.5 up to 6 pixels off", Continue);
-#endif
-    QVERIFY2(worst <= kLetterTolerance * zoom, qPrintable(where));
+    QVERIFY2(worst <= kLetterTolerance, qPrintable(where));
   }
 
   static QList<QRegularExpressionMatch> Numbers(const QString& text) {
     QList<QRegularExpressionMatch> numbers;
     for (const QRegularExpressionMatch& m : QRegularExpression("\\S+").globalMatch(text)) numbers << m;
     return numbers;
-  }
-
-  // The centres of the letters in the window's coordinates, from the
-  // label's own font, where it draws its text.
-  static QList<double> LetterCentres(QWidget* form) {
-    auto* label = Child<QLabel>(form, "Label8");
-    const QString text = label->text();
-    const QFontMetricsF metrics(label->font());
-    const double left = label->mapTo(form, label->contentsRect().topLeft()).x();
-    QList<double> centres;
-    for (const QRegularExpressionMatch& letter : Numbers(text)) {
-      const double right = metrics.horizontalAdvance(text.left(letter.capturedEnd()));
-      centres << left + right - metrics.horizontalAdvance(letter.captured()) / 2;
-    }
-    return centres;
   }
 
   // The centres of a row's numbers in the window's coordinates, where the

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "tests/ui/test_main.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/form1.h"
 #include "ui/radio_group.h"
 
@@ -63,7 +64,7 @@ class TableLayoutTest : public QObject {
     QFETCH(int, textHeight);
     MakeForm(textHeight);
     TurnToChartAfter("FastCalcBtn", 5);
-    const QList<double> letters = LetterCentres();
+    const QList<double> letters = DrawnLetterCentres(form_.get(), letters_);
     QCOMPARE(letters.size(), 7);
     // A row of angle 120, as wide as rows come: five characters in A, six
     // digits in B and C after 100,000,000 needles.
@@ -102,20 +103,6 @@ class TableLayoutTest : public QObject {
   // The memo lays out a block when it scrolls into view; this lays it out as
   // scrolling there would.
   void LayOut(const QTextBlock& block) const { memo_->document()->documentLayout()->blockBoundingRect(block); }
-
-  // The centres of the letters in page coordinates, from the label's own
-  // font, where the label draws its text.
-  QList<double> LetterCentres() const {
-    const QString text = letters_->text();
-    const QFontMetricsF metrics(letters_->font());
-    const double left = letters_->mapTo(form_.get(), letters_->contentsRect().topLeft()).x();
-    QList<double> centres;
-    for (int i = 0; i < text.size(); ++i) {
-      if (text[i] == ' ') continue;
-      centres << left + metrics.horizontalAdvance(text.left(i + 1)) - metrics.horizontalAdvance(text[i]) / 2;
-    }
-    return centres;
-  }
 
   // The centres of the row's seven numbers in page coordinates, from where
   // the memo has laid them out.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +100,25 @@ inline QAction* ActionOf(QMenu* menu, const QString& text) {
 inline void RightClick(QWidget* control, QPoint at) {
   QWidget* window = control->window();
   QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, control->mapTo(window, at));
+}
+
+// The horizontal centres of the letters label draws, in form's coordinates,
+// from its pixels: each run of columns holding ink is one letter.
+inline QList<double> DrawnLetterCentres(QWidget* form, QWidget* label) {
+  const QImage shot = label->grab().toImage();
+  const double left = label->mapTo(form, QPoint(0, 0)).x();
+  QList<double> centres;
+  int from = -1;
+  for (int x = 0; x <= shot.width(); ++x) {
+    bool ink = false;
+    for (int y = 0; x < shot.width() && y < shot.height() && !ink; ++y) ink = qGray(shot.pixel(x, y)) < 128;
+    if (ink && from < 0) from = x;
+    if (!ink && from >= 0) {
+      centres << left + (from + x) / 2.0;
+      from = -1;
+    }
+  }
+  return centres;
 }
 
 // A table copied or saved from the window, as rows of cells.
