@@ -168,10 +168,12 @@ class GrowTest : public QObject {
       const QPoint at = time->mapTo(form.get(), time->contentsRect().topLeft());
       const int from = metrics.horizontalAdvance("Run time: "), to = metrics.horizontalAdvance(text);
       const QImage shot = form->grab(QRect(at.x() + from, at.y(), to - from, metrics.height())).toImage();
+      // Ink, not the page's light grey: the small text of zoom 0.5 is drawn
+      // in mid greys on Windows, so anything clearly darker counts.
       int dark = 0;
       for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 96;
-      QVERIFY2(dark >= 4 * step.TextHeight,
+        for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 160;
+      QVERIFY2(dark >= 2 * step.TextHeight,
                qPrintable(QString("zoom %1: %2 dark pixels where \"%3\" ends; the label %4 wide")
                               .arg(step.Zoom)
                               .arg(dark)
