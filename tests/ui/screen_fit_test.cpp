@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
+#include <cmath>
 
 #include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
@@ -65,6 +66,20 @@ bool ComesOnScreen(const TForm1* form) {
 class ScreenFitTest : public QObject {
   Q_OBJECT
  private slots:
+  // Run on a desktop set to another pixel density (BUFFON_EXPECTED_DPI), the
+  // screen must report that density, or the run proves nothing about it.
+  void initTestCase() {
+    const QByteArray expected = qgetenv("BUFFON_EXPECTED_DPI");
+    if (expected.isEmpty()) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen->logicalDotsPerInch() * screen->devicePixelRatio();
+    QVERIFY2(std::abs(dpi - expected.toDouble()) < 1,
+             qPrintable(QString("the screen has %1 pixels per inch (%2 at a pixel ratio of %3), not %4")
+                            .arg(dpi)
+                            .arg(screen->logicalDotsPerInch())
+                            .arg(screen->devicePixelRatio())
+                            .arg(QString::fromLatin1(expected))));
+  }
   void init() { QTest::qWait(50); }
 
   // Started in the screen's bottom-right corner, then zoomed in, out and
