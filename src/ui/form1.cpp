@@ -184,8 +184,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
     window->removeEventFilter(this);
     // Shown, the window has its frame, if the platform tells it: the zoom
-    // and the place are fitted to the screen with it.
+    // and the place are fitted to the screen with it, and again on each
+    // screen it is moved to (a laptop's window dragged onto a projector).
     scale_->KeepOnScreen();
+    connect(window, &QWindow::screenChanged, this, [this] { scale_->KeepOnScreen(); });
     QTimer::singleShot(kActivationFallbackMs, this, [this] {
       if (!activated_ && isVisible()) FirstActivation();
     });
