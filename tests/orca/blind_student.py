@@ -186,6 +186,31 @@ def told_once(speech, mark, what):
     check(not per_needle, f"{what}: results spoken besides the notification: {per_needle}")
 
 
+def flat_review(speech, lines=40):
+    """Every line of the window in flat review, from its top down."""
+    speech.settle()
+    mark = speech.mark()
+    orca_key("KP_Home")
+    for _ in range(lines):
+        keys("KP_Page_Up")
+    speech.settle()
+    return speech.since(mark)
+
+
+def lesson_pages(speech, ok):
+    """The second page, turned to after the first page's flat review, is in
+    flat review too: its chart's description, which no Tab stop reaches."""
+    speech.settle()
+    keys("ctrl+shift+Tab")
+    speech.wait("back on the second page", r"^Show distribution chart panel\.")
+    lines = flat_review(speech)
+    chart = [u for u in lines if re.search(r"Adjusted crossings per needle angle in \d+ (bins of columns|pixel columns)", u)]
+    check(chart, f"the chart's description in flat review of the second page: {lines}")
+    table = [u for u in lines if re.search(r"Estimate of Pi", u)]
+    check(table, f"the table's estimate in flat review of the second page: {lines}")
+    ok(f"flat review of the second page after the first's reads the chart: {chart[0]!r}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -338,6 +363,9 @@ def main():
         per_needle = [u for u in speech.since(mark) if u.startswith("notification needle ")]
         check(not per_needle, f"nothing told per needle at 10 a second: {per_needle}")
         ok(f"a pause tells the figures once: {match.string!r}")
+
+        # The pages in flat review, and what a page turn and a zoom say.
+        lesson_pages(speech, ok)
     except Failure as failure:
         print(f"orca: FAILED: {failure}", file=sys.stderr)
         print("orca: the last utterances:", file=sys.stderr)
