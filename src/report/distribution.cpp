@@ -104,6 +104,7 @@ struct Page {
     out.ClosingLines.push_back(
         Format(out.Binned ? "Estimate of Pi: 2*Sum(C)/Sum(B)= %6.4f " : "Estimate of Pi = 2/P = %6.4f ", {estimate},
                settings));
+    out.Estimate = estimate;
   }
 };
 
@@ -140,6 +141,17 @@ std::string ChartDescription(const Distribution& chart, const FormatSettings& se
                                : Format("in %d pixel columns", {static_cast<int32_t>(chart.Rows.size())}, settings);
   return "Adjusted crossings per needle angle " + rows + ", under the sine curve; " +
          Format("Sum(B) %d, Sum(C) %d", {chart.SumB, chart.SumC}, settings);
+}
+
+std::string PageTurnSentence(const Distribution& chart, const FormatSettings& settings) {
+  const std::string rows = chart.Binned
+                               ? Format("in %d bins of columns", {chart.Bins}, settings)
+                               : Format("in %d pixel columns", {static_cast<int32_t>(chart.Rows.size())}, settings);
+  const std::string shows = "The chart shows the adjusted crossings per needle angle " + rows + " under the sine curve";
+  if (!chart.Estimate) return shows + "; the table has no estimate of pi.";
+  std::string estimate = Format("%6.4f", {*chart.Estimate}, settings);
+  estimate.erase(0, estimate.find_first_not_of(' '));
+  return shows + ", and the table estimates pi at " + estimate + ".";
 }
 
 namespace {

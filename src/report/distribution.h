@@ -46,6 +46,8 @@ struct Distribution {
   std::vector<std::string> ClosingLines;
   std::optional<std::string> Error;
   int32_t SumB = 0, SumC = 0;  // the sums over the rows
+  // The second estimate of pi, 2*Sum(C)/Sum(B), once its closing line is in.
+  std::optional<long double> Estimate;
 };
 
 // The widest row the table can show: six-digit counts, which a run of
@@ -54,6 +56,10 @@ std::string WidestTableRow(const FormatSettings& settings);
 
 // What the chart shows, in words, for assistive technology.
 std::string ChartDescription(const Distribution& chart, const FormatSettings& settings);
+
+// What a screen reader is told as the page is turned to: in one sentence
+// what the chart shows and the table's estimate of pi, as its last line has it.
+std::string PageTurnSentence(const Distribution& chart, const FormatSettings& settings);
 
 // One bar and row per pixel column, or per bin of columns.
 enum class ChartVariant { Column, Binned };

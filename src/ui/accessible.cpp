@@ -1,6 +1,8 @@
 #include "ui/accessible.h"
 
 #include <QAccessibleWidget>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <algorithm>
 
 #include "ui/announcer.h"
@@ -141,6 +143,11 @@ QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
   if (className == QLatin1String(TAnnouncer::staticMetaObject.className()))
     return new NotificationAccessible(static_cast<TAnnouncer*>(object));
+  // The tab control's stack of pages only holds them: a screen reader says
+  // the page the focus comes into, not a "layered pane" around it each time.
+  if (className == QLatin1String(QStackedWidget::staticMetaObject.className()) &&
+      qobject_cast<QTabWidget*>(object->parent()))
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
   return nullptr;
 }
 

@@ -18,6 +18,7 @@
 #include "report/summary.h"
 #include "sim/clock.h"
 #include "sim/fast_drop.h"
+#include "ui/announcer.h"
 #include "ui/application.h"
 #include "ui/chart_painter.h"
 #include "ui/repeat_panel.h"
@@ -336,8 +337,10 @@ void TForm1::StopBtnClick(QObject*) {
 }
 
 // Turning to the second page rebuilds it from the run state, every time; a
-// drop that ends while the page is shown rebuilds it too.
-void TForm1::PageControl1Change(QObject*) {
+// drop that ends while the page is shown rebuilds it too. Turned to, the
+// page tells a screen reader what its chart shows; at a drop's end the
+// drop's own result is told instead.
+void TForm1::PageControl1Change(QObject* sender) {
   actions_->EnablePageKeys(ui_->PageControl1->currentWidget() == ui_->TabSheet3);
   if (ui_->PageControl1->currentWidget() != ui_->TabSheet2) return;
   // Before the first run there are no counts to chart.
@@ -347,6 +350,7 @@ void TForm1::PageControl1Change(QObject*) {
   } else {
     DrawColumnDistribution();
   }
+  if (sender == ui_->PageControl1) description_->Announcer()->Announce(chartTold_);
 }
 
 }  // namespace buffon

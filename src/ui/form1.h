@@ -158,6 +158,8 @@ class TForm1 : public QWidget, private PlottedDropHost {
   }
   void SetUpWatchPage();
   std::pair<int32_t, int32_t> FirstPageShape() const;
+  // Tells a screen reader the scale a zoom key left the window at.
+  void TellZoom();
 
   std::unique_ptr<Ui::Form1> ui_;
   RunState run_;
@@ -169,6 +171,7 @@ class TForm1 : public QWidget, private PlottedDropHost {
   TRepeatPanel* repeats_ = nullptr;  // a child of the window
   TExporter exporter_{this};
   QUrl homePage_;
+  QString chartTold_;  // what the chart drawn last shows, told as its page is turned to
   std::function<bool(const QUrl&)> openUrl_;
   unsigned countingThreads_ = 0;
   ThreadStarter startThread_;

@@ -6,10 +6,12 @@
 
 #include "report/data_table.h"
 #include "report/repeated_runs.h"
+#include "ui/announcer.h"
 #include "ui/form1.h"
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/repeat_panel.h"
+#include "ui/run_description.h"
 #include "ui/run_texts.h"
 #include "ui/watch_page.h"
 #include "ui/window_actions.h"
@@ -32,6 +34,10 @@ void TForm1::ToggleFullScreen() {
 
 double TForm1::Zoom() const { return scale_->Zoom(); }
 
+// The scale the window is at, which a step at the end of the steps, or one
+// the screen holds less of, leaves other than asked for.
+void TForm1::TellZoom() { description_->Announcer()->Announce(QStringLiteral("Zoom %1%").arg(qRound(Zoom() * 100))); }
+
 int TForm1::TextHeight() const { return scale_->TextHeight(); }
 
 // A menu's actions act on its own picture; the keys on the picture of the
@@ -52,9 +58,18 @@ void TForm1::SetUpActions() {
   actions_->On(WindowAction::Stop, [this] {
     if (ui_->StopBtn->isVisible()) ui_->StopBtn->click();
   });
-  actions_->On(WindowAction::ZoomIn, [this] { StepZoom(+1); });
-  actions_->On(WindowAction::ZoomOut, [this] { StepZoom(-1); });
-  actions_->On(WindowAction::ZoomReset, [this] { SetZoom(1); });
+  actions_->On(WindowAction::ZoomIn, [this] {
+    StepZoom(+1);
+    TellZoom();
+  });
+  actions_->On(WindowAction::ZoomOut, [this] {
+    StepZoom(-1);
+    TellZoom();
+  });
+  actions_->On(WindowAction::ZoomReset, [this] {
+    SetZoom(1);
+    TellZoom();
+  });
   actions_->On(WindowAction::FullScreen, [this] { ToggleFullScreen(); });
   const auto guarded = [this](void (TForm1::*exportRun)()) {
     return [this, exportRun] { RunGuarded([this, exportRun] { (this->*exportRun)(); }); };

@@ -49,6 +49,7 @@ void TForm1::DrawDistribution(ChartVariant variant) {
   ShowInPage("table", ui_->Memo3->toPlainText());
   chart->MarkDrawn();
   chart->setAccessibleDescription(QString::fromUtf8(ChartDescription(page, settings_)));
+  chartTold_ = QString::fromUtf8(PageTurnSentence(page, settings_));
   if (page.Error) throw FloatError(*page.Error);
 }
 

@@ -201,6 +201,52 @@ def read_uncertainty(label, crossings, needles, estimate, bernoulli):
         )
 
 
+def descendants(obj):
+    found = []
+    for child in obj:
+        if child is not None:
+            found.append(child)
+            found.extend(descendants(child))
+    return found
+
+
+def lesson_pages(window, ok):
+    """A page turned to tells each of its controls that shows "visible", as
+    the bridge tells only "showing": a screen reader that read the page
+    while it was hidden keeps it out of its review otherwise."""
+    told = []
+
+    def on_visible(event):
+        if event.detail1 == 1:
+            told.append(event.source)
+
+    pyatspi.Registry.registerEventListener(on_visible, "object:state-changed:visible")
+    try:
+        first = window.find("panel", "Drop needles")
+        second = window.find("panel", "Show distribution chart")
+        press(window.find("page tab", "Drop needles"), "Press")
+        wait_for("the first page shown", lambda: showing(first) and not showing(second), 10)
+        pump(0.5)
+        for page, tab, other in ((second, "Show distribution chart", first), (first, "Drop needles", second)):
+            told.clear()
+            press(window.find("page tab", tab), "Press")
+            wait_for(f"the page {tab!r} shown", lambda: showing(page), 10)
+            pump(1)
+            shown = [page] + [o for o in descendants(page) if showing(o)]
+            check(len(shown) > 5, f"the page {tab!r} shows its controls: {[o.name for o in shown]}")
+            missing = [f"{o.getRoleName()} {o.name!r}" for o in shown if o not in told]
+            check(not missing, f"on turning to {tab!r}, told visible: all but {missing}")
+            hidden = [o for o in descendants(page) if not showing(o)]
+            wrong = [f"{o.getRoleName()} {o.name!r}" for o in hidden + descendants(other) if o in told]
+            check(not wrong, f"on turning to {tab!r}, told visible though not shown: {wrong}")
+            for o in shown:
+                states = o.getState()
+                check(states.contains(pyatspi.STATE_VISIBLE), f"{o.getRoleName()} {o.name!r} is visible")
+        ok("a page turned to tells each control it shows visible, and no other")
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_visible, "object:state-changed:visible")
+
+
 RUN_TIME = re.compile(r"Run time: +-?\d+\.\d{3} seconds$")
 
 
@@ -330,6 +376,9 @@ def main():
         opened = wait_for("the stand-in browser", lambda: os.path.exists(args.opened) and open(args.opened).read(), 20)
         check(opened == args.home_page + "\n", f"the browser got {opened!r}, not {args.home_page!r}")
         ok("the link's action opens the home page")
+
+        # The pages' controls visible as their page is turned to.
+        lesson_pages(window, ok)
 
         check(program.poll() is None, f"the program is still running, exit code {program.poll()}")
     except Failure as failure:

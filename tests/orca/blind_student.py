@@ -186,6 +186,55 @@ def told_once(speech, mark, what):
     check(not per_needle, f"{what}: results spoken besides the notification: {per_needle}")
 
 
+def flat_review(speech, lines=40):
+    """Every line of the window in flat review, from its top down."""
+    speech.settle()
+    mark = speech.mark()
+    orca_key("KP_Home")
+    for _ in range(lines):
+        keys("KP_Page_Up")
+    speech.settle()
+    return speech.since(mark)
+
+
+def lesson_pages(speech, ok):
+    """The second page, turned to after the first page's flat review, is in
+    flat review too: its chart's description, which no Tab stop reaches. The
+    turn tells what the chart shows and the table's estimate, once; no page
+    entry in the whole lesson says "layered pane"; a zoom key says the scale."""
+    speech.settle()
+    mark = speech.mark()
+    keys("ctrl+shift+Tab")
+    speech.wait("back on the second page", r"^Show distribution chart panel\.")
+    speech.settle()
+    told = [u for u in speech.since(mark) if u.startswith("notification ")]
+    check(len(told) == 1, f"the page turn told once, not {len(told)} times: {told}")
+    turn = re.fullmatch(r"notification The chart shows the adjusted crossings per needle angle in "
+                        r"(?:13 bins of columns|\d+ pixel columns) under the sine curve, "
+                        r"and the table estimates pi at (\d\.\d{4})\.", told[0])
+    check(turn, f"the page turn tells the chart and its estimate: {told[0]!r}")
+    ok(f"the page turn says in one sentence what the chart shows: {told[0]!r}")
+
+    lines = flat_review(speech)
+    chart = [u for u in lines if re.search(r"Adjusted crossings per needle angle in \d+ (bins of columns|pixel columns)", u)]
+    check(chart, f"the chart's description in flat review of the second page: {lines}")
+    table = [u for u in lines if re.search(r"Estimate of Pi.*= " + re.escape(turn[1]), u)]
+    check(table, f"the table's estimate {turn[1]} in flat review of the second page: {lines}")
+    ok(f"flat review of the second page after the first's reads the chart: {chart[0]!r}")
+
+    layered = [u for u in speech.all() if "layered pane" in u]
+    check(not layered, f"no page entry says \"layered pane\": {layered}")
+    ok("no page entry in the lesson says \"layered pane\"")
+
+    scales = []
+    for key in ("ctrl+equal", "ctrl+minus", "ctrl+minus", "ctrl+0"):
+        speech.settle()
+        keys(key)
+        scales.append(int(speech.wait(f"the scale after {key}", r"^notification Zoom (\d+)%$")[1]))
+    check(scales[0] > 100 and scales[1:] == [100, 75, 100], f"the scales told: {scales}")
+    ok(f"each zoom key says the new scale: {scales}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -338,6 +387,9 @@ def main():
         per_needle = [u for u in speech.since(mark) if u.startswith("notification needle ")]
         check(not per_needle, f"nothing told per needle at 10 a second: {per_needle}")
         ok(f"a pause tells the figures once: {match.string!r}")
+
+        # The pages in flat review, and what a page turn and a zoom say.
+        lesson_pages(speech, ok)
     except Failure as failure:
         print(f"orca: FAILED: {failure}", file=sys.stderr)
         print("orca: the last utterances:", file=sys.stderr)
