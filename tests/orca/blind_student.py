@@ -186,6 +186,102 @@ def told_once(speech, mark, what):
     check(not per_needle, f"{what}: results spoken besides the notification: {per_needle}")
 
 
+def tab_to(speech, what, pattern, most=12):
+    """Tab until Orca reads the control that pattern matches."""
+    regex = re.compile(pattern)
+    for _ in range(most):
+        mark = speech.mark()
+        keys("Tab")
+        speech.settle(0.8)
+        if any(regex.search(u) for u in speech.since(mark)):
+            return
+    raise Failure(f"{what}: not reached with {most} Tabs")
+
+
+def unwritable_folder(work):
+    """A folder a save must fail in: root writes into any folder of a disk, but not into /proc."""
+    if os.geteuid() == 0:
+        return "/proc"
+    folder = os.path.join(work, "read-only")
+    os.makedirs(folder, exist_ok=True)
+    os.chmod(folder, 0o500)
+    return folder
+
+
+def lesson_menus_and_boxes(speech, work, ok, picture):
+    """The drawn needles, the menus opened from the keyboard, the coupled field, the failed save's box.
+
+    picture is what flat review read of the needle picture after the
+    stopped drop, whose first 1,000 needles it shows."""
+    drawn = [u for u in picture if re.search(r"the 1,000 needles drawn make \d[\d,]* crossings; "
+                                             r"in all, \d[\d,]* crossings of \d[\d,]* needles", u)]
+    check(drawn, f"the picture's description gives the drawn needles' crossings: {picture}")
+    ok(f"flat review gives the drawn needles' own crossings: {drawn[0]!r}")
+
+    # Back on the first page, from the third.
+    keys("ctrl+shift+Tab", "ctrl+shift+Tab")
+    speech.settle()
+    # Shift+F10 on a button of the first page: the page's menu, its opening
+    # spoken, each item read with its key.
+    tab_to(speech, "the plotted drop's button", r"^Drop needles \(1st 1000 plotted\) push button")
+    speech.settle()
+    mark = speech.mark()
+    keys("shift+F10")
+    speech.wait("the page menu's first item", r"Copy picture\s+Ctrl\+Shift\+C")
+    check(any("menu" in u for u in speech.since(mark)), f"the menu's opening is spoken: {speech.since(mark)}")
+    keys("Down")
+    speech.wait("the save item", r"Save picture as\S*\s+Ctrl\+S")
+    keys("Down")
+    speech.wait("the result's item", r"Copy result\s+Ctrl\+Shift\+R")
+    keys("Escape")
+    speech.settle()
+    ok(f"Shift+F10 on the first page opens its menu, items read with their keys: {speech.since(mark)}")
+
+    # The table's menu: Qt's own items, then the table's with their keys.
+    keys("ctrl+Tab")
+    speech.settle()
+    tab_to(speech, "the table", r"^Distribution table")
+    speech.settle()
+    mark = speech.mark()
+    keys("shift+F10")
+    speech.wait("the table menu's first item", r"\s+Ctrl\+[A-Z]")
+    keys("Up")
+    speech.wait("the table's save item", r"Save table as\S*\s+Ctrl\+Shift\+S")
+    keys("Escape")
+    speech.settle()
+    ok(f"Shift+F10 on the table opens its menu, its items read with their keys: {speech.since(mark)}")
+    keys("ctrl+shift+Tab")
+    speech.settle()
+
+    # The coupled field: typing 12 over a spacing of 20 passes through 1,
+    # which sets the needle to 5; that is told once.
+    tab_to(speech, "the line spacing", r"^Line spacing \d+ spin button")
+    speech.settle()
+    mark = speech.mark()
+    keys("ctrl+a", "1", "2")
+    speech.wait("the needle changed by the coupling", r"^notification Needle length 5\.?$")
+    speech.settle()
+    told = [u for u in speech.since(mark) if u.startswith("notification ")]
+    check(len(told) == 1, f"the coupled change told once, not {len(told)} times: {told}")
+    ok(f"the coupling's change of the other field is told once: {told[0]!r}")
+
+    # The failed save's box, ten times in ten: its text is spoken each time.
+    target = os.path.join(unwritable_folder(work), "needles.png")
+    for attempt in range(1, 11):
+        speech.settle()
+        keys("ctrl+s")
+        speech.wait(f"save {attempt}: the file dialog", r"Save picture as")
+        speech.settle()
+        keys("ctrl+a")
+        subprocess.run(["xdotool", "type", "--delay", "40", target], check=True)
+        time.sleep(0.5)
+        keys("Return")
+        speech.wait(f"save {attempt}: the box's text", "Could not save " + re.escape(target), 30)
+        speech.settle()
+        keys("Return")
+    ok("the failed save's box is read with its text ten times in ten")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -338,6 +434,9 @@ def main():
         per_needle = [u for u in speech.since(mark) if u.startswith("notification needle ")]
         check(not per_needle, f"nothing told per needle at 10 a second: {per_needle}")
         ok(f"a pause tells the figures once: {match.string!r}")
+
+        # Menus from the keyboard, the coupled field, the drawn needles, the failed save's box.
+        lesson_menus_and_boxes(speech, args.work, ok, picture)
     except Failure as failure:
         print(f"orca: FAILED: {failure}", file=sys.stderr)
         print("orca: the last utterances:", file=sys.stderr)
