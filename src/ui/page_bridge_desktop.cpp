@@ -58,6 +58,9 @@ bool DownloadInstead(const QByteArray&, const QString&) { return false; }
 void OpenBox(QMessageBox* box) {
   box->setAttribute(Qt::WA_DeleteOnClose);
   QWidget* window = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+  // Closed, the box gives the keyboard back to its window: without a window
+  // manager to do so, the next key would reach no window at all.
+  if (window) QObject::connect(box, &QDialog::finished, window, [window] { window->activateWindow(); });
   if (!window || !window->isVisible() || window->isActiveWindow()) {
     box->open();
     return;

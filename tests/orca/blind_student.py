@@ -227,8 +227,10 @@ def lesson_menus_and_boxes(speech, work, ok, picture):
     speech.settle()
     mark = speech.mark()
     keys("shift+F10")
+    # The menu opens with its first item chosen, which is what Orca says first.
     speech.wait("the page menu's first item", r"Copy picture\s+Ctrl\+Shift\+C")
-    check(any("menu" in u for u in speech.since(mark)), f"the menu's opening is spoken: {speech.since(mark)}")
+    check(re.match(r"Copy picture\s+Ctrl\+Shift\+C", speech.since(mark)[0]),
+          f"the menu's opening is spoken as its first item: {speech.since(mark)}")
     keys("Down")
     speech.wait("the save item", r"Save picture as\S*\s+Ctrl\+S")
     keys("Down")
