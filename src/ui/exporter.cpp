@@ -24,11 +24,8 @@ QString SavePathFromDialog(QWidget* parent, const QString& caption, const QStrin
   QFileDialog dialog(parent, caption, suggested, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
-  const bool accepted = dialog.exec() == QDialog::Accepted;
-  // The keyboard back to the window the dialog belonged to, as a window
-  // manager would give it; a box that follows opens once it has it.
-  if (parent) parent->window()->activateWindow();
-  return accepted ? dialog.selectedFiles().value(0) : QString();
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  return dialog.selectedFiles().value(0);
 }
 
 // A disk that is nearly full takes the part of a write that fits without a
