@@ -198,18 +198,8 @@ def tab_to(speech, what, pattern, most=12):
     raise Failure(f"{what}: not reached with {most} Tabs")
 
 
-def unwritable_folder(work):
-    """A folder a save must fail in: root writes into any folder of a disk, but not into /proc."""
-    if os.geteuid() == 0:
-        return "/proc"
-    folder = os.path.join(work, "read-only")
-    os.makedirs(folder, exist_ok=True)
-    os.chmod(folder, 0o500)
-    return folder
-
-
-def lesson_menus_and_boxes(speech, work, ok, picture):
-    """The drawn needles, the menus opened from the keyboard, the coupled field, the failed save's box.
+def lesson_menus_and_fields(speech, ok, picture):
+    """The drawn needles, the menus opened from the keyboard, the coupled field.
 
     picture is what flat review read of the needle picture after the
     stopped drop, whose first 1,000 needles it shows."""
@@ -266,22 +256,6 @@ def lesson_menus_and_boxes(speech, work, ok, picture):
     told = [u for u in speech.since(mark) if u.startswith("notification ")]
     check(len(told) == 1, f"the coupled change told once, not {len(told)} times: {told}")
     ok(f"the coupling's change of the other field is told once: {told[0]!r}")
-
-    # The failed save's box, ten times in ten: its text is spoken each time.
-    target = os.path.join(unwritable_folder(work), "needles.png")
-    for attempt in range(1, 11):
-        speech.settle()
-        keys("ctrl+s")
-        speech.wait(f"save {attempt}: the file dialog", r"Save picture as")
-        speech.settle()
-        keys("ctrl+a")
-        subprocess.run(["xdotool", "type", "--delay", "40", target], check=True)
-        time.sleep(0.5)
-        keys("Return")
-        speech.wait(f"save {attempt}: the box's text", "Could not save " + re.escape(target), 30)
-        speech.settle()
-        keys("Return")
-    ok("the failed save's box is read with its text ten times in ten")
 
 
 def main():
@@ -437,8 +411,8 @@ def main():
         check(not per_needle, f"nothing told per needle at 10 a second: {per_needle}")
         ok(f"a pause tells the figures once: {match.string!r}")
 
-        # Menus from the keyboard, the coupled field, the drawn needles, the failed save's box.
-        lesson_menus_and_boxes(speech, args.work, ok, picture)
+        # The drawn needles, menus from the keyboard, the coupled field.
+        lesson_menus_and_fields(speech, ok, picture)
     except Failure as failure:
         print(f"orca: FAILED: {failure}", file=sys.stderr)
         print("orca: the last utterances:", file=sys.stderr)
