@@ -22,6 +22,11 @@ std::string NoEstimateText(int32_t n, const FormatSettings& settings) {
   return Format("None of the %d needles crossed a gridline, so there is no estimate of Pi yet.", {n}, settings);
 }
 
+namespace {
+// A count for "%n", which groups reals only; every count is exact as one.
+double Grouped(int32_t count) { return static_cast<double>(count); }
+}  // namespace
+
 std::string RunDescription(const RunState& run, bool plotted, const FormatSettings& settings) {
   if (!plotted)
     return Format("Blank: the fast drop counts its %d needles without drawing them", {run.NeedleCount}, settings);
@@ -30,8 +35,12 @@ std::string RunDescription(const RunState& run, bool plotted, const FormatSettin
       drawn == run.NeedleCount
           ? Format("Grid of lines %d pixels apart with %d needles %d pixels long: %d crossings",
                    {run.Spacing, run.NeedleCount, run.NeedleLength, run.Crossings}, settings)
-          : Format("Grid of lines %d pixels apart with the first %d of %d needles %d pixels long: %d crossings",
-                   {run.Spacing, drawn, run.NeedleCount, run.NeedleLength, run.Crossings}, settings);
+          : Format(
+                "Grid of lines %d pixels apart with the first %d of %d needles %d pixels long: the %.0n needles "
+                "drawn make %.0n crossings; in all, %.0n crossings of %.0n needles",
+                {run.Spacing, drawn, run.NeedleCount, run.NeedleLength, Grouped(drawn), Grouped(run.DrawnCrossings),
+                 Grouped(run.Crossings), Grouped(run.NeedleCount)},
+                settings);
   if (run.NeedleCount > 0 && run.Crossings > 0) {
     const double p = CrossingProbability(run.Crossings, run.NeedleCount, run.Spacing, run.NeedleLength);
     text += Format(", estimate of pi %8.6f", {PiEstimate(p)}, settings);

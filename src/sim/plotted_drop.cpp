@@ -209,6 +209,7 @@ void PlottedNeedleLoop(RunState& run, Random& random, PlottedDropHost& host, con
     host.DrawNeedle(needle.Line);
     host.ShowSummary(j);
     CountPlottedNeedle(run, needle);
+    run.DrawnCrossings = run.Crossings;
     if ((j & kYieldMask) == 0 && !yieldAfter(j)) return;
   }
 

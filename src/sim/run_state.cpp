@@ -24,6 +24,7 @@ void ResetRunState(RunState& run, int itemIndex, int width) {
   run.Spacing = 2;
   run.NeedleLength = 2;
   run.Crossings = 0;
+  run.DrawnCrossings = 0;
   run.NeedleCount = NeedleCountForItem(itemIndex);
   const auto w = static_cast<size_t>(width > 0 ? width : 0);
   run.ColCrossings.assign(w, 0);

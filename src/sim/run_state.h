@@ -13,6 +13,9 @@ struct RunState {
   std::vector<int32_t> ColCrossings, ColDrops;
   double StartTime = 0;  // local date-time in days since 1899-12-30
   std::vector<double> ColSine;
+  // The crossings of the needles a plotted drop drew, its first ones: the
+  // picture shows those, whatever the whole run counted.
+  int32_t DrawnCrossings = 0;
   // The same moment on the steady clock, which the run time is measured on:
   // a change of the wall clock during a run (summer time, a time server)
   // does not go into it.

@@ -238,14 +238,29 @@ void TForm1::FormActivate(QObject* sender) {
 // Each set runs the other field's handler at once when its text changes.
 void TForm1::SpacingEdtChange(QObject*) {
   const int64_t s = ui_->SpacingEdt->Value(), n = ui_->NeedleEdt->Value();
-  if (n > 2 * s) ui_->NeedleEdt->SetValue(2 * s);
+  if (n > 2 * s) {
+    ui_->NeedleEdt->SetValue(2 * s);
+    TellCoupledChange(ui_->SpacingEdt, ui_->NeedleEdt);
+  }
   watch_->SettingsChanged();
 }
 
 void TForm1::NeedleEdtChange(QObject*) {
   const int64_t s = ui_->SpacingEdt->Value(), n = ui_->NeedleEdt->Value();
-  if (n > 2 * s) ui_->SpacingEdt->SetValue((n + 1) / 2);
+  if (n > 2 * s) {
+    ui_->SpacingEdt->SetValue((n + 1) / 2);
+    TellCoupledChange(ui_->NeedleEdt, ui_->SpacingEdt);
+  }
   watch_->SettingsChanged();
+}
+
+// A screen reader reads the field being typed in, never the other one the
+// coupling changed: that change is told once, with the field's name and
+// its value once the coupling has settled. A field set by the program, with
+// no one typing, tells nothing.
+void TForm1::TellCoupledChange(const TSpinEdit* typedIn, const TSpinEdit* changed) {
+  if (!typedIn->hasFocus()) return;
+  description_->Announcer()->Announce(QStringLiteral("%1 %2").arg(changed->accessibleName()).arg(changed->Text()));
 }
 
 // Whether the page opened is not looked at: nothing is shown either way.

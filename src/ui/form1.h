@@ -26,6 +26,7 @@ namespace buffon {
 class TImage;
 class TRepeatPanel;
 class TRunDescription;
+class TSpinEdit;
 class TWatchPage;
 class WatchedRun;
 class TWindowActions;
@@ -126,6 +127,7 @@ class TForm1 : public QWidget, private PlottedDropHost {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void TellCoupledChange(const TSpinEdit* typedIn, const TSpinEdit* changed);
   class DropInProgress;
   void ResetRun();
   void DescribeRun(bool plotted);

@@ -52,8 +52,8 @@ TImage* TForm1::ActedOnPicture() const {
 }
 
 void TForm1::SetUpActions() {
-  actions_ = std::make_unique<TWindowActions>(
-      TWindowActions::Controls{this, {ui_->Image1, ui_->Image2}, ui_->Label1, ui_->Memo3, ui_->StaticText1});
+  actions_ = std::make_unique<TWindowActions>(TWindowActions::Controls{
+      this, {ui_->Image1, ui_->Image2}, ui_->Label1, ui_->Memo3, ui_->StaticText1, ui_->PageControl1});
   actions_->SetRunTaken([this] { return !run_.ColDrops.empty(); });
   actions_->On(WindowAction::Stop, [this] {
     if (ui_->StopBtn->isVisible()) ui_->StopBtn->click();

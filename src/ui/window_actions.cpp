@@ -2,10 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QShortcut>
+#include <QTabWidget>
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -78,6 +80,7 @@ const std::vector<ActionEntry>& ActionTable() {
       {WindowAction::WatchStep10, "Ten needles", {QKeySequence(Qt::SHIFT | Qt::Key_Right)}, ""},
       {WindowAction::WatchStep100, "A hundred needles", {QKeySequence(Qt::CTRL | Qt::Key_Right)}, ""},
       {WindowAction::WatchNewRun, "New run", {QKeySequence(Qt::Key_Home)}, ""},
+      {WindowAction::ContextMenu, "Context menu", {QKeySequence(Qt::SHIFT | Qt::Key_F10)}, ""},
   };
   return table;
 }
@@ -86,6 +89,15 @@ bool IsPageKey(WindowAction action) {
   return action == WindowAction::WatchPlay || action == WindowAction::WatchStep ||
          action == WindowAction::WatchStep10 || action == WindowAction::WatchStep100 ||
          action == WindowAction::WatchNewRun;
+}
+
+// A menu item's name as a screen reader reads it: its text, then its key
+// after a tab, as Qt's own edit menus give theirs. The key given apart, as
+// the item's shortcut, is one a screen reader does not read.
+QString MenuText(const ActionEntry& entry) {
+  QString text = QString::fromUtf8(entry.Text);
+  if (!entry.Keys.empty()) text += QChar('\t') + entry.Keys.front().toString(QKeySequence::NativeText);
+  return text;
 }
 
 // Whether a control uses a key itself, before the page may take it: a
@@ -111,7 +123,7 @@ bool TakesOutARun(WindowAction action) {
 TWindowActions::TWindowActions(const Controls& controls) : QObject(controls.Window), controls_(controls) {
   for (const ActionEntry& entry : ActionTable()) {
     if (entry.Action == WindowAction::OpenHomePage) continue;
-    auto* action = new QAction(QString::fromUtf8(entry.Text), controls.Window);
+    auto* action = new QAction(MenuText(entry), controls.Window);
     action->setShortcuts(QList<QKeySequence>(entry.Keys.begin(), entry.Keys.end()));
     action->setShortcutContext(Qt::WindowShortcut);
     action->setToolTip(QString::fromUtf8(entry.Hint));
@@ -125,10 +137,18 @@ TWindowActions::TWindowActions(const Controls& controls) : QObject(controls.Wind
   for (QWidget* control :
        std::initializer_list<QWidget*>{controls.Pictures[0], controls.Pictures[1], controls.Result, controls.Table})
     SetUpMenu(control);
+  pictures_ = {controls.Pictures[0], controls.Pictures[1]};
+  connect(actions_.at(WindowAction::ContextMenu), &QAction::triggered, this, &TWindowActions::OpenFocusedMenu);
+  // A context menu asked for on a control without one of its own (a
+  // button, the page tabs, a page's background) reaches the window: it
+  // opens the page's menu.
+  controls.Window->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(controls.Window, &QWidget::customContextMenuRequested, this, &TWindowActions::ShowPageMenu);
 }
 
 void TWindowActions::AddPicture(TImage* picture, PictureExports exports) {
   exports_[picture] = std::move(exports);
+  pictures_.push_back(picture);
   SetUpMenu(picture);
 }
 
@@ -158,56 +178,133 @@ bool TWindowActions::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TWindowActions::On(WindowAction action, std::function<void()> handler) {
+  handlers_[action] = handler;
   connect(actions_.at(action), &QAction::triggered, this, std::move(handler));
 }
 
-// The pictures take the focus when clicked, for the Menu key and Shift+F10,
-// without entering the Tab order. The result label takes none: a label with
-// the focus tells assistive technology of every new text, and the plotted
-// drop writes one for each needle. Ctrl+Shift+R copies it.
+// The pictures take the focus when clicked, without entering the Tab
+// order. The result label takes none: a label with the focus tells
+// assistive technology of every new text, and the plotted drop writes one
+// for each needle. From the keyboard, their actions are in their page's
+// menu, which Shift+F10 and the Menu key open from any control of the page
+// without a menu of its own.
 void TWindowActions::SetUpMenu(QWidget* control) {
   control->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(control, &QWidget::customContextMenuRequested, this,
           [this, control](const QPoint& at) { ShowContextMenu(control, at); });
-  if (control == controls_.Result) return;
-  if (control != controls_.Table) control->setFocusPolicy(Qt::ClickFocus);
-  auto* shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), control, nullptr, nullptr, Qt::WidgetShortcut);
-  connect(shiftF10, &QShortcut::activated, this,
-          [this, control] { ShowContextMenu(control, control->rect().center()); });
+  if (control != controls_.Result && control != controls_.Table) control->setFocusPolicy(Qt::ClickFocus);
+}
+
+// Shift+F10 asks the control with the focus for its context menu as the
+// Menu key does: a control with none passes the request on to its parents,
+// up to the window and its page's menu.
+void TWindowActions::OpenFocusedMenu() {
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused || focused->window() != controls_.Window) focused = controls_.Window;
+  const QPoint at = focused->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
+  QApplication::sendEvent(focused, &event);
+}
+
+QMenu* TWindowActions::NewMenu(QWidget* control, QMenu* made) {
+  QMenu* menu = made ? made : new QMenu(controls_.Window);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setToolTipsVisible(true);
+  menu->setObjectName(control->objectName() + QStringLiteral("Menu"));
+  return menu;
+}
+
+// The picture's items act on it, whichever menu holds them: the handlers
+// ask MenuPicture() which picture that is.
+void TWindowActions::AddPictureItems(QMenu* menu, TImage* picture) {
+  const PictureExports* exports = ExportsOf(picture);
+  const bool hasData = exports && !exports->Data(FormatSettings{}).empty();
+  std::vector<WindowAction> items = {WindowAction::CopyPicture, WindowAction::SavePicture};
+  if (exports) items.insert(items.end(), {WindowAction::CopyData, WindowAction::SaveData});
+  for (const WindowAction item : items) {
+    const QAction* shared = actions_.at(item);
+    QAction* action = menu->addAction(shared->text());
+    action->setToolTip(shared->toolTip());
+    action->setStatusTip(shared->statusTip());
+    action->setEnabled(item == WindowAction::CopyPicture || item == WindowAction::SavePicture || hasData);
+    connect(action, &QAction::triggered, this, [this, picture, item] {
+      menuPicture_ = picture;
+      if (const auto handler = handlers_.find(item); handler != handlers_.end()) handler->second();
+    });
+  }
+}
+
+// The actions that take out a run are offered once there is one: asked
+// each time a menu opens.
+void TWindowActions::OfferRunActions() {
+  const bool ran = ran_ && ran_();
+  for (const auto& [action, qaction] : actions_)
+    if (TakesOutARun(action)) qaction->setEnabled(ran);
+}
+
+void TWindowActions::AddRunItems(QMenu* menu, std::initializer_list<WindowAction> items) {
+  for (const WindowAction item : items) menu->addAction(actions_.at(item));
 }
 
 // A menu opened from the keyboard comes at the mouse pointer, which may be
 // anywhere: outside the control it opens at the control's centre.
 void TWindowActions::ShowContextMenu(QWidget* control, QPoint at) {
   if (!control->rect().contains(at)) at = control->rect().center();
-  const bool ran = ran_ && ran_();
-  for (const auto& [action, qaction] : actions_)
-    if (TakesOutARun(action)) qaction->setEnabled(ran);
-  QMenu* menu =
-      control == controls_.Table ? controls_.Table->createStandardContextMenu(at) : new QMenu(controls_.Window);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->setToolTipsVisible(true);
-  menu->setObjectName(control->objectName() + QStringLiteral("Menu"));
+  OfferRunActions();
+  QMenu* menu = NewMenu(control, control == controls_.Table ? controls_.Table->createStandardContextMenu(at) : nullptr);
   if (control == controls_.Table) {
     menu->addSeparator();
-    menu->addActions({actions_.at(WindowAction::CopyTable), actions_.at(WindowAction::SaveTable)});
+    AddRunItems(menu, {WindowAction::CopyTable, WindowAction::SaveTable});
   } else if (control == controls_.Result) {
-    menu->addAction(actions_.at(WindowAction::CopyResult));
+    AddRunItems(menu, {WindowAction::CopyResult});
   } else {
-    // The menu's actions act on its picture while the menu lives; it is
+    // The menu's items act on its picture while the menu lives; it is
     // deleted once closed.
     pictureMenu_ = menu;
     menuPicture_ = static_cast<TImage*>(control);
-    menu->addActions({actions_.at(WindowAction::CopyPicture), actions_.at(WindowAction::SavePicture)});
-    if (const PictureExports* exports = ExportsOf(menuPicture_)) {
-      const bool hasData = !exports->Data(FormatSettings{}).empty();
-      for (const WindowAction data : {WindowAction::CopyData, WindowAction::SaveData}) {
-        actions_.at(data)->setEnabled(hasData);
-        menu->addAction(actions_.at(data));
-      }
-    }
+    AddPictureItems(menu, menuPicture_);
   }
-  menu->popup(control->mapToGlobal(at));
+  menu->setTitle(control->accessibleName());
+  Open(menu, control->mapToGlobal(at));
+}
+
+// The page's menu holds what its pictures, its result and its table offer,
+// each picture's items under its name where the page has several.
+void TWindowActions::ShowPageMenu(QPoint at) {
+  QWidget* page = controls_.Pages->currentWidget();
+  if (!page) return;
+  OfferRunActions();
+  QMenu* menu = NewMenu(page);
+  std::vector<TImage*> shown;
+  for (TImage* picture : pictures_)
+    if (page->isAncestorOf(picture)) shown.push_back(picture);
+  pictureMenu_ = menu;
+  menuPicture_ = shown.empty() ? nullptr : shown.front();
+  for (TImage* picture : shown)
+    AddPictureItems(shown.size() == 1 ? menu : menu->addMenu(picture->accessibleName()), picture);
+  if (page->isAncestorOf(controls_.Result)) AddRunItems(menu, {WindowAction::CopyResult});
+  if (page->isAncestorOf(controls_.Table)) AddRunItems(menu, {WindowAction::CopyTable, WindowAction::SaveTable});
+  if (menu->isEmpty()) {
+    delete menu;
+    return;
+  }
+  menu->setTitle(controls_.Pages->tabText(controls_.Pages->currentIndex()).remove(QChar('&')));
+  if (QWidget* focused = QApplication::focusWidget(); focused && controls_.Window->isAncestorOf(focused))
+    at = focused->mapTo(controls_.Window, focused->rect().center());
+  Open(menu, controls_.Window->mapToGlobal(at));
+}
+
+// The menu opens with its first item chosen: a screen reader is told of
+// the menu and reads that item, where a menu with none chosen opens in
+// silence.
+void TWindowActions::Open(QMenu* menu, QPoint at) {
+  menu->setWindowTitle(menu->title());
+  menu->popup(at);
+  for (QAction* action : menu->actions())
+    if (action->isEnabled() && !action->isSeparator()) {
+      menu->setActiveAction(action);
+      break;
+    }
 }
 
 }  // namespace buffon

@@ -9,11 +9,13 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "report/data_table.h"
 #include "report/format.h"
 
 class QPlainTextEdit;
+class QTabWidget;
 
 namespace buffon {
 
@@ -41,6 +43,9 @@ enum class WindowAction {
   WatchStep10,
   WatchStep100,
   WatchNewRun,
+  // Shift+F10: the context menu of the control with the focus, as the Menu
+  // key opens it; a control without one opens its page's menu.
+  ContextMenu,
 };
 
 class TWindowActions : public QObject {
@@ -53,6 +58,7 @@ class TWindowActions : public QObject {
     TLabel* Result;
     QPlainTextEdit* Table;
     TStaticText* Link;
+    QTabWidget* Pages;
   };
   explicit TWindowActions(const Controls& controls);
 
@@ -91,10 +97,20 @@ class TWindowActions : public QObject {
  private:
   void SetUpMenu(QWidget* control);
   void ShowContextMenu(QWidget* control, QPoint at);
+  void ShowPageMenu(QPoint at);
+  // A new menu for the control, or the one made for it, deleted once closed.
+  QMenu* NewMenu(QWidget* control, QMenu* made = nullptr);
+  void OfferRunActions();
+  void AddPictureItems(QMenu* menu, TImage* picture);
+  void AddRunItems(QMenu* menu, std::initializer_list<WindowAction> items);
+  void Open(QMenu* menu, QPoint at);
+  void OpenFocusedMenu();
 
   Controls controls_;
   std::map<WindowAction, QAction*> actions_;
   std::map<TImage*, PictureExports> exports_;
+  std::vector<TImage*> pictures_;  // in the order they were given, for a page's menu
+  std::map<WindowAction, std::function<void()>> handlers_;
   std::function<bool()> ran_;
   QPointer<QMenu> pictureMenu_;    // a picture's menu, until it is deleted
   TImage* menuPicture_ = nullptr;  // that menu's picture

@@ -304,7 +304,12 @@ def main():
         picture = window.find("image", "Needle picture").description
         check(picture.startswith("Grid of lines 20 pixels apart with the first 1000 of 1000000 needles 20 pixels long"),
               f"picture {picture!r}")
-        check(picture.endswith(f": {crossings} crossings, estimate of pi {estimate:.6f}"), f"picture {picture!r}")
+        # The picture shows the first 1,000 needles: their own crossings, then the whole run's.
+        drawn = re.search(rf": the 1,000 needles drawn make (\d+|\d,\d{{3}}) crossings; in all, {crossings:,} "
+                          rf"crossings of 1,000,000 needles, estimate of pi {estimate:.6f}$", picture)
+        check(drawn, f"picture {picture!r}")
+        drawn_share = int(drawn.group(1).replace(",", "")) / 1000
+        check(abs(drawn_share - crossings / 1000000) < 0.1, f"the drawn needles' own crossings in {picture!r}")
         ok("the result reads as the numbers the window shows")
 
         events.clear()

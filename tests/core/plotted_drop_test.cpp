@@ -135,6 +135,27 @@ TEST(PlottedDropTest, ThousandNeedlesAreAllPlottedAndSummarised) {
   EXPECT_EQ(Sum(drop.run.ColCrossings), drop.run.Crossings);
 }
 
+// The picture's own count: a longer run from the same seed draws the same
+// first 1000 needles, so its drawn crossings are the whole of the shorter
+// run's, while its total goes on past them.
+TEST(PlottedDropTest, DrawnCrossingsAreThoseOfTheFirstThousandNeedles) {
+  Drop thousand;
+  const auto geometry = thousand.Prepare(1000, 10, 20);
+  RecordingHost thousandHost(thousand.run);
+  PlottedNeedleLoop(thousand.run, thousand.random, thousandHost, geometry);
+  EXPECT_EQ(thousand.run.DrawnCrossings, thousand.run.Crossings);
+
+  Drop longer;
+  const auto longerGeometry = longer.Prepare(50000, 10, 20);
+  RecordingHost longerHost(longer.run);
+  PlottedNeedleLoop(longer.run, longer.random, longerHost, longerGeometry);
+  EXPECT_EQ(longer.run.DrawnCrossings, thousand.run.Crossings);
+  EXPECT_GT(longer.run.Crossings, 10 * longer.run.DrawnCrossings);
+
+  ResetRunState(longer.run, 0, kWidth);
+  EXPECT_EQ(longer.run.DrawnCrossings, 0);
+}
+
 TEST(PlottedDropTest, PlottedNeedlesHaveTheirLengthAndLieOnTheImage) {
   Drop drop;
   const auto geometry = drop.Prepare(1000, 10, 20);

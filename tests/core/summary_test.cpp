@@ -69,11 +69,18 @@ TEST(SummaryTest, CommaLocaleChangesOnlyTheNumbers) {
 
 TEST(SummaryTest, PictureDescriptionTellsWhatIsDrawn) {
   const FormatSettings comma{',', '.'};
-  RunState run = RunWith(637460, 20, 20);
+  RunState run = RunWith(636810, 20, 20);
   run.NeedleCount = 1000000;
+  run.DrawnCrossings = 637;
+  // The picture shows the first 1000 needles: their own crossings, then the whole run's.
   EXPECT_EQ(RunDescription(run, true, comma),
-            "Grid of lines 20 pixels apart with the first 1000 of 1000000 needles 20 pixels long: 637460 crossings, "
-            "estimate of pi 3,137452");
+            "Grid of lines 20 pixels apart with the first 1000 of 1000000 needles 20 pixels long: the 1.000 needles "
+            "drawn make 637 crossings; in all, 636.810 crossings of 1.000.000 needles, estimate of pi 3,140654");
+  RunState whole = run;
+  whole.NeedleCount = 1000;
+  whole.Crossings = whole.DrawnCrossings;
+  EXPECT_EQ(RunDescription(whole, true, FormatSettings{}),
+            "Grid of lines 20 pixels apart with 1000 needles 20 pixels long: 637 crossings, estimate of pi 3.139717");
   EXPECT_EQ(RunDescription(run, false, comma), "Blank: the fast drop counts its 1000000 needles without drawing them");
   // A run stopped at its first needle drew that one, which missed.
   run = RunWith(0, 7, 14);

@@ -235,6 +235,78 @@ def lesson_pages(speech, ok):
     ok(f"each zoom key says the new scale: {scales}")
 
 
+def tab_to(speech, what, pattern, most=12):
+    """Tab until Orca reads the control that pattern matches."""
+    regex = re.compile(pattern)
+    for _ in range(most):
+        mark = speech.mark()
+        keys("Tab")
+        speech.settle(0.8)
+        if any(regex.search(u) for u in speech.since(mark)):
+            return
+    raise Failure(f"{what}: not reached with {most} Tabs")
+
+
+def lesson_menus_and_fields(speech, ok, picture):
+    """The drawn needles, the menus opened from the keyboard, the coupled field.
+
+    picture is what flat review read of the needle picture after the
+    stopped drop, whose first 1,000 needles it shows."""
+    drawn = [u for u in picture if re.search(r"the 1,000 needles drawn make \d[\d,]* crossings; "
+                                             r"in all, \d[\d,]* crossings of \d[\d,]* needles", u)]
+    check(drawn, f"the picture's description gives the drawn needles' crossings: {picture}")
+    ok(f"flat review gives the drawn needles' own crossings: {drawn[0]!r}")
+
+    # Back on the first page, from the second, where the pages' lesson ends.
+    keys("ctrl+shift+Tab")
+    speech.settle()
+    # Shift+F10 on a button of the first page: the page's menu, its opening
+    # spoken, each item read with its key.
+    tab_to(speech, "the plotted drop's button", r"^Drop needles \(1st 1000 plotted\) push button")
+    speech.settle()
+    mark = speech.mark()
+    keys("shift+F10")
+    # The menu opens with its first item chosen, which is what Orca says first.
+    speech.wait("the page menu's first item", r"Copy picture\s+Ctrl\+Shift\+C")
+    check(re.match(r"Copy picture\s+Ctrl\+Shift\+C", speech.since(mark)[0]),
+          f"the menu's opening is spoken as its first item: {speech.since(mark)}")
+    keys("Down")
+    speech.wait("the save item", r"Save picture as\S*\s+Ctrl\+S")
+    keys("Down")
+    speech.wait("the result's item", r"Copy result\s+Ctrl\+Shift\+R")
+    keys("Escape")
+    speech.settle()
+    ok(f"Shift+F10 on the first page opens its menu, items read with their keys: {speech.since(mark)}")
+
+    # The table's menu: Qt's own items, then the table's with their keys.
+    keys("ctrl+Tab")
+    speech.settle()
+    tab_to(speech, "the table", r"^Distribution table")
+    speech.settle()
+    mark = speech.mark()
+    keys("shift+F10")
+    speech.wait("the table menu's first item", r"\s+Ctrl\+[A-Z]")
+    keys("Up")
+    speech.wait("the table's save item", r"Save table as\S*\s+Ctrl\+Shift\+S")
+    keys("Escape")
+    speech.settle()
+    ok(f"Shift+F10 on the table opens its menu, its items read with their keys: {speech.since(mark)}")
+    keys("ctrl+shift+Tab")
+    speech.settle()
+
+    # The coupled field: typing 12 over a spacing of 20 passes through 1,
+    # which sets the needle to 5; that is told once.
+    tab_to(speech, "the line spacing", r"^Line spacing \d+ spin button")
+    speech.settle()
+    mark = speech.mark()
+    keys("ctrl+a", "1", "2")
+    speech.wait("the needle changed by the coupling", r"^notification Needle length 5\.?$")
+    speech.settle()
+    told = [u for u in speech.since(mark) if u.startswith("notification ")]
+    check(len(told) == 1, f"the coupled change told once, not {len(told)} times: {told}")
+    ok(f"the coupling's change of the other field is told once: {told[0]!r}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -390,6 +462,9 @@ def main():
 
         # The pages in flat review, and what a page turn and a zoom say.
         lesson_pages(speech, ok)
+
+        # The drawn needles, menus from the keyboard, the coupled field.
+        lesson_menus_and_fields(speech, ok, picture)
     except Failure as failure:
         print(f"orca: FAILED: {failure}", file=sys.stderr)
         print("orca: the last utterances:", file=sys.stderr)

@@ -207,9 +207,10 @@ class AccessibilityTest : public QObject {
     Child<TRadioGroup>(form_.get(), "CountGrp")->SetItemIndex(1);
     Child<QPushButton>(form_.get(), "GraphitBtn")->click();
     QCOMPARE(Description(needles),
-             QString("Grid of lines 20 pixels apart with the first 1000 of 10000 needles 20 pixels long: %1 crossings, "
-                     "estimate of pi %2")
-                 .arg(form_->Run().Crossings)
+             QString("Grid of lines 20 pixels apart with the first 1000 of 10000 needles 20 pixels long: the 1,000 "
+                     "needles drawn make %1 crossings; in all, %2 crossings of 10,000 needles, estimate of pi %3")
+                 .arg(form_->Run().DrawnCrossings)
+                 .arg(QLocale(QLocale::English).toString(form_->Run().Crossings))
                  .arg(2.0 * form_->Run().NeedleCount / form_->Run().Crossings, 0, 'f', 6));
     Child<QTabWidget>(form_.get(), "PageControl1")->setCurrentIndex(1);
     QVERIFY2(Description(chart).startsWith("Adjusted crossings per needle angle in 361 pixel columns"),

@@ -3,6 +3,7 @@
 // written.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -135,6 +136,53 @@ class SaveDialogTest : public QObject {
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
              Child<TImage>(form.get(), "Image1")->Canvas().Image().convertToFormat(QImage::Format_RGB32));
     QCOMPARE(Entries(temporary.path()), QStringList{"needles.png"});
+  }
+
+  // A box that follows a dialog opens once its window is active again, so
+  // that a screen reader reads it whole; a window left inactive gets it all
+  // the same, a moment later.
+  void aBoxAfterADialogWaitsForItsWindow_data() {
+    QTest::addColumn<bool>("reactivated");
+    QTest::newRow("the window active again") << true;
+    QTest::newRow("the window left inactive") << false;
+  }
+  void aBoxAfterADialogWaitsForItsWindow() {
+    QFETCH(bool, reactivated);
+    auto form = StartedWindow();
+    QVERIFY(form);
+    QTemporaryDir temporary;
+    const QString folder = UnwritableFolder(temporary);
+    QVERIFY(!folder.isEmpty());
+    const QString target = folder + "/needles.png";
+    // A dialog of its own in place of the file dialog; once it has closed,
+    // another window is the active one, as while a window system is still
+    // reactivating the window behind the dialog (some reactivate it at
+    // once, others never: the other window makes it so on every platform).
+    QWidget elsewhere;
+    elsewhere.setWindowTitle("elsewhere");
+    form->SetSavePathChooser([&](const QString&, const QString&, const QString&) {
+      QDialog dialog(form.get());
+      QTimer::singleShot(50, &dialog, &QDialog::accept);
+      dialog.exec();
+      elsewhere.show();
+      elsewhere.activateWindow();
+      if (!QTest::qWaitForWindowActive(&elsewhere)) return QString();
+      return target;
+    });
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(elsewhere.isActiveWindow(), "another window could not be made the active one");
+    QVERIFY(!form->isActiveWindow());
+    auto* box = form->findChild<QMessageBox*>(QStringLiteral("SaveErrorBox"));
+    QVERIFY(box);
+    QTest::qWait(300);
+    QVERIFY2(!box->isVisible(), "the box opened while its window was inactive");
+    if (reactivated) QVERIFY(Reactivated(form.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), reactivated ? 1000 : 5000);
+    QVERIFY(box->text().startsWith("Could not save " + QDir::toNativeSeparators(target) + ": "));
+    // Closed, the box gives the keyboard back to the window, whatever was
+    // active before it.
+    box->close();
+    QTRY_VERIFY(form->isActiveWindow());
   }
 
   // A name that looks like markup is shown as written, in a box whose text

@@ -11,6 +11,7 @@
 
 #include "tests/ui/test_main.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/announcer.h"
 #include "ui/form1.h"
 #include "ui/label.h"
 #include "ui/radio_group.h"
@@ -142,6 +143,64 @@ class StartupTest : public QObject {
     QCOMPARE(order, handlers);
     QCOMPARE(spacing_->Text(), spacingAfter);
     QCOMPARE(needle_->Text(), needleAfter);
+  }
+
+  // The field typed in is read by the screen reader; the other field, when
+  // the coupling changes it, is told once with its name and its new value,
+  // whatever the cascade went through.
+  void aCoupledChangeIsToldOnce_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");  // key by key over 20 and 20
+    QTest::addColumn<QString>("shown");  // the typed field's text then
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("needle 30: it fits") << "needle"
+                                        << "30"
+                                        << "30" << QStringList{};
+    QTest::newRow("spacing 8") << "spacing"
+                               << "8"
+                               << "8" << QStringList{"Needle length 16"};
+    // "1" sets the needle to its least, 5, which widens the spacing to 5.
+    QTest::newRow("spacing 12, through 1") << "spacing"
+                                           << "12"
+                                           << "52" << QStringList{"Needle length 5"};
+    QTest::newRow("needle 45, through 4") << "needle"
+                                          << "45"
+                                          << "45" << QStringList{"Line spacing 23"};
+    QTest::newRow("needle 99, through 9") << "needle"
+                                          << "99"
+                                          << "99" << QStringList{"Line spacing 50"};
+  }
+  void aCoupledChangeIsToldOnce() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, told);
+    Show();
+    auto* announcer = form_->findChild<TAnnouncer*>("Announcer");
+    QVERIFY(announcer);
+    QStringList heard;
+    EventWatcher watcher(announcer, QEvent::Show, [&] { heard << announcer->Text(); });
+    TSpinEdit* edit = field == "spacing" ? spacing_ : needle_;
+    edit->setFocus();
+    QVERIFY(edit->hasFocus());
+    edit->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(edit->findChild<QLineEdit*>(), typed);
+    QCOMPARE(edit->Text(), shown);
+    QCOMPARE(heard, told);
+  }
+
+  // The program setting a field, with nobody typing in either, tells nothing.
+  void aFieldSetByTheProgramTellsNothing() {
+    Show();
+    form_->findChild<QPushButton*>("GraphitBtn")->setFocus();
+    auto* announcer = form_->findChild<TAnnouncer*>("Announcer");
+    int shown = 0;
+    EventWatcher watcher(announcer, QEvent::Show, [&] { ++shown; });
+    spacing_->SetValue(8);
+    QCOMPARE(needle_->Text(), QString("16"));
+    needle_->SetValue(45);
+    QCOMPARE(spacing_->Text(), QString("23"));
+    QCOMPARE(shown, 0);
   }
 
   void leavingAFieldClampsAndRunsItsHandlerOnceMore() {

@@ -87,7 +87,9 @@ class WatchExportTest : public QObject {
     QVERIFY(menu);
     QStringList items;
     for (QAction* action : menu->actions()) items << action->text();
-    QCOMPARE(items, QStringList({"Copy picture", QString::fromUtf8("Save picture as\u2026"), "Copy data", kSaveData}));
+    // Each item named with its key, as a screen reader reads the name.
+    QCOMPARE(items, QStringList({"Copy picture\tCtrl+Shift+C", QString::fromUtf8("Save picture as\u2026\tCtrl+S"),
+                                 "Copy data", kSaveData}));
     QVERIFY(!ActionOf(menu, "Copy data")->isEnabled());
     QVERIFY(!ActionOf(menu, kSaveData)->isEnabled());
     menu->close();
