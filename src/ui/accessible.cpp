@@ -4,10 +4,13 @@
 #include <algorithm>
 
 #include "ui/announcer.h"
+#include "ui/form1.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/memo.h"
 #include "ui/static_text.h"
 #include "ui/tab_sheet.h"
+#include "ui/table_accessible.h"
 
 namespace buffon {
 
@@ -141,6 +144,11 @@ QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
   if (className == QLatin1String(TAnnouncer::staticMetaObject.className()))
     return new NotificationAccessible(static_cast<TAnnouncer*>(object));
+  if (className == QLatin1String(TTableMemo::staticMetaObject.className()))
+    return MakeTableAccessible(static_cast<TTableMemo*>(object));
+  // The window is a frame, whose name is its title.
+  if (className == QLatin1String(TForm1::staticMetaObject.className()))
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
   return nullptr;
 }
 

@@ -16,3 +16,15 @@ class TMemo : public QPlainTextEdit {
 };
 
 }  // namespace buffon
+
+namespace buffon {
+
+// The memo of the distribution table: a screen reader is shown its rows as
+// a table, each number a cell under its letter.
+class TTableMemo : public TMemo {
+  Q_OBJECT
+ public:
+  explicit TTableMemo(QWidget* parent = nullptr) : TMemo(parent) {}
+};
+
+}  // namespace buffon
