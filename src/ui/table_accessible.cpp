@@ -1,9 +1,12 @@
 #include "ui/table_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <map>
@@ -119,7 +122,7 @@ class CaptionAccessible : public TablePart {
 // line and word by word.
 class TableAccessible : public QAccessibleWidget, public QAccessibleTableInterface, public QAccessibleTextInterface {
  public:
-  explicit TableAccessible(TTableMemo* memo) : QAccessibleWidget(memo, QAccessible::Table) {}
+  explicit TableAccessible(TTableMemo* memo);
   ~TableAccessible() override;
 
   void* interface_cast(QAccessible::InterfaceType t) override {
@@ -128,8 +131,12 @@ class TableAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     return QAccessibleWidget::interface_cast(t);
   }
 
+  // While the caret is in a row, the focus is the cell it is in, as in any
+  // table: the memo itself is focused only on the closing lines, so that a
+  // screen reader reads a cell as the caret comes to it, with its letter.
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
+    if (CurrentCell() >= 0) s.focused = false;
     s.multiLine = true;
     s.readOnly = Memo()->isReadOnly();
     s.editable = !s.readOnly;
@@ -144,6 +151,23 @@ class TableAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
   }
   int indexOfChild(const QAccessibleInterface* child) const override;
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override {
+    const int current = CurrentCell();
+    return current >= 0 ? child(current) : nullptr;
+  }
+  // The index of the cell the caret is in while the memo has the focus, or
+  // -1: a caret in a row is in the last cell that starts at or before it.
+  int CurrentCell() const {
+    if (!Memo()->hasFocus()) return -1;
+    const QTextCursor cursor = Memo()->textCursor();
+    const int row = cursor.blockNumber();
+    const ParsedTable& table = Parsed();
+    if (row < 0 || row >= static_cast<int>(table.Rows.size())) return -1;
+    const auto& fields = table.Rows[static_cast<size_t>(row)];
+    int column = 0;
+    while (column + 1 < kColumns && fields[static_cast<size_t>(column + 1)].Start <= cursor.position()) ++column;
+    return row * kColumns + column;
+  }
 
   // The table.
   QAccessibleInterface* caption() const override;
@@ -314,6 +338,8 @@ class CellAccessible : public TablePart, public QAccessibleTableCellInterface {
   QAccessible::State state() const override {
     QAccessible::State s;
     s.readOnly = true;
+    s.focusable = true;
+    s.focused = isValid() && table_->CurrentCell() == row_ * kColumns + column_;
     // A cell scrolled out of the memo's view is not on the screen.
     if (!isValid() || !table_->ViewRect().intersects(rect())) s.invisible = s.offscreen = true;
     return s;
@@ -334,6 +360,48 @@ class CellAccessible : public TablePart, public QAccessibleTableCellInterface {
   int row_, column_;
   int generation_;  // the table's text it was made for
 };
+
+// Tells assistive technology of the cell the caret comes to, once a cell:
+// the focus moves to it, or back to the memo on the closing lines.
+class CellFocus : public QObject {
+ public:
+  explicit CellFocus(TTableMemo* memo) : QObject(memo), memo_(memo) {
+    setObjectName(QStringLiteral("CellFocus"));
+    connect(memo, &QPlainTextEdit::cursorPositionChanged, this, [this] { Tell(); });
+    memo->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    // The memo's own focus is told after its focus-in; the cell is told after that.
+    if (event->type() == QEvent::FocusIn) {
+      told_ = -2;
+      QTimer::singleShot(0, this, [this] { Tell(); });
+    }
+    return false;
+  }
+
+ private:
+  void Tell() {
+    if (!QAccessible::isActive() || !memo_->hasFocus()) return;
+    auto* table = static_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(memo_));
+    const int current = table->CurrentCell();
+    if (current == told_) return;
+    const bool toMemo = current < 0 && told_ == -2;
+    told_ = current;
+    if (toMemo) return;  // Qt has just told of the memo's focus
+    QAccessibleEvent focus(memo_, QAccessible::Focus);
+    focus.setChild(current);
+    QAccessible::updateAccessibility(&focus);
+  }
+
+  TTableMemo* memo_;
+  int told_ = -2;  // the cell last told of, -1 the memo, -2 none since the focus came
+};
+
+TableAccessible::TableAccessible(TTableMemo* memo) : QAccessibleWidget(memo, QAccessible::Table) {
+  if (!memo->findChild<QObject*>(QStringLiteral("CellFocus"), Qt::FindDirectChildrenOnly)) new CellFocus(memo);
+}
 
 QWindow* TablePart::window() const { return table_->window(); }
 QAccessibleInterface* TablePart::parent() const { return table_; }

@@ -129,6 +129,44 @@ class TableAccessibleTest : public QObject {
     QVERIFY(cell->state().offscreen);
   }
 
+  // With the caret in a row, the focus is the cell it is in, from the first
+  // character of its number to the blanks after it; on the closing lines the
+  // memo itself; without the keyboard focus, none.
+  void focusIsTheCellOfTheCaret() {
+    auto form = StartedWindow();
+    QVERIFY(form);
+    Child<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(1);
+    auto* memo = Child<QPlainTextEdit>(form.get(), "Memo3");
+    QAccessibleInterface* table = Accessible(memo);
+    QVERIFY(!table->focusChild());
+    memo->setFocus();
+    QTRY_VERIFY(memo->hasFocus());
+    const QString text = memo->toPlainText();
+    const int row3 = static_cast<int>(text.indexOf('\n', text.indexOf('\n', text.indexOf('\n') + 1) + 1)) + 1;
+    const QString line = text.mid(row3, text.indexOf('\n', row3) - row3);
+    const QStringList numbers = line.split(' ', Qt::SkipEmptyParts);
+    QCOMPARE(numbers.size(), 7);
+    for (int column = 0, from = 0; column < 7; ++column) {
+      const int start = static_cast<int>(line.indexOf(numbers[column], from));
+      from = start + static_cast<int>(numbers[column].size());
+      for (int at : {start, from - 1, from}) {
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(row3 + at);
+        memo->setTextCursor(cursor);
+        QAccessibleInterface* focus = table->focusChild();
+        QVERIFY(focus);
+        QCOMPARE(focus->tableCellInterface()->rowIndex(), 3);
+        QCOMPARE(focus->tableCellInterface()->columnIndex(), column);
+        QVERIFY(focus->state().focused);
+        QVERIFY(!table->state().focused);
+      }
+    }
+    memo->moveCursor(QTextCursor::End);
+    QVERIFY(!table->focusChild());
+    QVERIFY(table->state().focused);
+    QVERIFY(!table->tableInterface()->cellAt(3, 0)->state().focused);
+  }
+
   // Lines that are no row of seven numbers end the rows: the sums line,
   // whatever its thousands separator, and a line typed into the memo.
   void rowsEndAtTheFirstLineOfOtherText() {
