@@ -25,6 +25,11 @@ class TTableMemo : public TMemo {
   Q_OBJECT
  public:
   explicit TTableMemo(QWidget* parent = nullptr) : TMemo(parent) {}
+
+ protected:
+  // A word to the right or left is the next or previous number of the row,
+  // a decimal point no end of one.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace buffon

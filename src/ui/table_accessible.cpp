@@ -452,4 +452,20 @@ TableAccessible::~TableAccessible() {
 
 QAccessibleInterface* MakeTableAccessible(TTableMemo* memo) { return new TableAccessible(memo); }
 
+std::optional<int> CellStartBeside(const QString& text, int position, bool forward) {
+  for (const auto& fields : ParseTable(text).Rows) {
+    const int lineEnd = static_cast<int>(text.indexOf(QLatin1Char('\n'), fields[0].Start));
+    if (lineEnd >= 0 && position > lineEnd) continue;
+    if (forward) {
+      for (const Field& f : fields)
+        if (f.Start > position) return f.Start;
+    } else {
+      for (auto f = fields.rbegin(); f != fields.rend(); ++f)
+        if (f->Start < position) return f->Start;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace buffon

@@ -3,7 +3,10 @@
 // and the estimate as its caption, and still the text read line by line.
 #pragma once
 
+#include <optional>
+
 class QAccessibleInterface;
+class QString;
 
 namespace buffon {
 
@@ -11,5 +14,10 @@ class TTableMemo;
 
 // The interface of a table memo; Qt's accessibility owns it.
 QAccessibleInterface* MakeTableAccessible(TTableMemo* memo);
+
+// Where the next (or, not forward, the previous) number of the row holding
+// position starts in the table's text; nothing outside the rows or beyond
+// the row's ends.
+std::optional<int> CellStartBeside(const QString& text, int position, bool forward);
 
 }  // namespace buffon

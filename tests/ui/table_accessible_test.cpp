@@ -167,6 +167,43 @@ class TableAccessibleTest : public QObject {
     QVERIFY(!table->tableInterface()->cellAt(3, 0)->state().focused);
   }
 
+  // Ctrl+Right and Ctrl+Left step from number to number of a row, each
+  // whole, "0.5" no two words; at the row's ends and on the closing lines
+  // they move by words as in any text.
+  void controlArrowsStepByNumbers() {
+    auto form = StartedWindow();
+    QVERIFY(form);
+    Child<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(1);
+    auto* memo = Child<QPlainTextEdit>(form.get(), "Memo3");
+    memo->setFocus();
+    QTRY_VERIFY(memo->hasFocus());
+    const QString text = memo->toPlainText();
+    const int row1 = static_cast<int>(text.indexOf('\n')) + 1, row2 = static_cast<int>(text.indexOf('\n', row1)) + 1;
+    QList<int> starts;
+    for (int i = row1; i < row2 - 1; ++i)
+      if (!text[i].isSpace() && (i == row1 || text[i - 1].isSpace())) starts.push_back(i);
+    QCOMPARE(starts.size(), 7);
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(starts[0]);
+    memo->setTextCursor(cursor);
+    for (int column = 1; column < 7; ++column) {
+      QTest::keyClick(memo, Qt::Key_Right, Qt::ControlModifier);
+      QCOMPARE(memo->textCursor().position(), starts[column]);
+    }
+    for (int column = 5; column >= 0; --column) {
+      QTest::keyClick(memo, Qt::Key_Left, Qt::ControlModifier);
+      QCOMPARE(memo->textCursor().position(), starts[column]);
+    }
+    // Before the row's first number: a word move of its own, back from it.
+    QTest::keyClick(memo, Qt::Key_Left, Qt::ControlModifier);
+    QVERIFY(memo->textCursor().position() < starts[0]);
+    memo->moveCursor(QTextCursor::End);
+    memo->moveCursor(QTextCursor::StartOfLine);
+    const int last = memo->textCursor().position();
+    QTest::keyClick(memo, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(text.mid(last, memo->textCursor().position() - last).trimmed(), QString("Estimate"));
+  }
+
   // Lines that are no row of seven numbers end the rows: the sums line,
   // whatever its thousands separator, and a line typed into the memo.
   void rowsEndAtTheFirstLineOfOtherText() {
