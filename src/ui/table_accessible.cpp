@@ -456,14 +456,13 @@ std::optional<int> CellStartBeside(const QString& text, int position, bool forwa
   for (const auto& fields : ParseTable(text).Rows) {
     const int lineEnd = static_cast<int>(text.indexOf(QLatin1Char('\n'), fields[0].Start));
     if (lineEnd >= 0 && position > lineEnd) continue;
-    if (forward) {
-      for (const Field& f : fields)
-        if (f.Start > position) return f.Start;
-    } else {
-      for (auto f = fields.rbegin(); f != fields.rend(); ++f)
-        if (f->Start < position) return f->Start;
-    }
-    return std::nullopt;
+    // The cell the caret is in, as the focus has it: the blanks before a
+    // row's first number belong to that number.
+    int column = 0;
+    while (column + 1 < kColumns && fields[static_cast<size_t>(column + 1)].Start <= position) ++column;
+    const int beside = forward ? column + 1 : column - 1;
+    if (beside < 0 || beside >= kColumns) return std::nullopt;
+    return fields[static_cast<size_t>(beside)].Start;
   }
   return std::nullopt;
 }

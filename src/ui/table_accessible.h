@@ -15,9 +15,9 @@ class TTableMemo;
 // The interface of a table memo; Qt's accessibility owns it.
 QAccessibleInterface* MakeTableAccessible(TTableMemo* memo);
 
-// Where the next (or, not forward, the previous) number of the row holding
-// position starts in the table's text; nothing outside the rows or beyond
-// the row's ends.
+// Where the number of the next (or, not forward, the previous) cell of the
+// row holding position starts in the table's text; nothing outside the rows
+// or beyond the row's ends.
 std::optional<int> CellStartBeside(const QString& text, int position, bool forward);
 
 }  // namespace buffon

@@ -183,9 +183,18 @@ class TableAccessibleTest : public QObject {
     for (int i = row1; i < row2 - 1; ++i)
       if (!text[i].isSpace() && (i == row1 || text[i - 1].isSpace())) starts.push_back(i);
     QCOMPARE(starts.size(), 7);
+    QVERIFY(starts[0] > row1);
+    // From the blanks before the row's first number, the number after it.
     QTextCursor cursor = memo->textCursor();
-    cursor.setPosition(starts[0]);
+    cursor.setPosition(row1);
     memo->setTextCursor(cursor);
+    QTest::keyClick(memo, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(memo->textCursor().position(), starts[1]);
+    // From within a number, the next and previous numbers.
+    cursor.setPosition(starts[1] + 1);
+    memo->setTextCursor(cursor);
+    QTest::keyClick(memo, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(memo->textCursor().position(), starts[0]);
     for (int column = 1; column < 7; ++column) {
       QTest::keyClick(memo, Qt::Key_Right, Qt::ControlModifier);
       QCOMPARE(memo->textCursor().position(), starts[column]);
