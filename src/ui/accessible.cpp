@@ -6,10 +6,13 @@
 #include <algorithm>
 
 #include "ui/announcer.h"
+#include "ui/form1.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/memo.h"
 #include "ui/static_text.h"
 #include "ui/tab_sheet.h"
+#include "ui/table_accessible.h"
 
 namespace buffon {
 
@@ -148,6 +151,11 @@ QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
   if (className == QLatin1String(QStackedWidget::staticMetaObject.className()) &&
       qobject_cast<QTabWidget*>(object->parent()))
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
+  if (className == QLatin1String(TTableMemo::staticMetaObject.className()))
+    return MakeTableAccessible(static_cast<TTableMemo*>(object));
+  // The window is a frame, whose name is its title.
+  if (className == QLatin1String(TForm1::staticMetaObject.className()))
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
   return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // What assistive technology learns of the program's own controls beyond
 // their names and descriptions: an image control is a picture, and the
-// bottom line is a link whose press opens it.
+// bottom line is a link whose press opens it, the distribution table a
+// table, and the window a frame.
 #pragma once
 
 namespace buffon {

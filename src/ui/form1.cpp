@@ -62,7 +62,8 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent), ui_(std::make
   // repaint the tab widget's frame beneath it.
   for (QWidget* page : {ui_->TabSheet1, ui_->TabSheet2, ui_->TabSheet3}) page->setAutoFillBackground(true);
   // A desktop edit control keeps its text a pixel from its frame.
-  for (QPlainTextEdit* memo : {ui_->Memo1, ui_->Memo2, ui_->Memo3, ui_->Memo4}) memo->document()->setDocumentMargin(1);
+  for (QPlainTextEdit* memo : std::initializer_list<QPlainTextEdit*>{ui_->Memo1, ui_->Memo2, ui_->Memo3, ui_->Memo4})
+    memo->document()->setDocumentMargin(1);
   description_ = std::make_unique<TRunDescription>(this, ui_->Image1, ui_->Label1, ui_->TimeLbl);
   SetUpWatchPage();
   ReadFormatSettings();

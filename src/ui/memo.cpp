@@ -1,6 +1,9 @@
 #include "ui/memo.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
+
+#include "ui/table_accessible.h"
 
 namespace buffon {
 
@@ -14,6 +17,20 @@ void TMemo::insertFromMimeData(const QMimeData* source) {
   QMimeData text;
   text.setText(source->text());
   QPlainTextEdit::insertFromMimeData(&text);
+}
+
+void TTableMemo::keyPressEvent(QKeyEvent* event) {
+  const bool next = event->matches(QKeySequence::MoveToNextWord),
+             previous = event->matches(QKeySequence::MoveToPreviousWord);
+  if (next || previous) {
+    if (const auto start = CellStartBeside(toPlainText(), textCursor().position(), next)) {
+      QTextCursor cursor = textCursor();
+      cursor.setPosition(*start);
+      setTextCursor(cursor);
+      return;
+    }
+  }
+  TMemo::keyPressEvent(event);
 }
 
 }  // namespace buffon

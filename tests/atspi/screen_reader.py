@@ -27,6 +27,7 @@ from gi.repository import GLib  # noqa: E402
 Z95 = 1.959963984540054
 COUNTS = ["1,000", "10,000", "100,000", "1,000,000", "10,000,000", "100,000,000"]
 HOME_LINK = "Buffon's needle: pi from needles dropped on ruled lines. Click here to visit the program's home page"
+WINDOW_NAME = "Buffon's needle"
 RESULT_DESCRIPTION = "Crossings, probability and estimate of pi of the last run"
 TIME_DESCRIPTION = "Seconds the last run took"
 # Every control a user meets, by role and name; the two result labels are
@@ -45,7 +46,7 @@ CONTROLS = (
         ("text", "About the estimate"),
         ("text", "About the chart"),
         ("text", "Column legend"),
-        ("text", "Distribution table"),
+        ("table", "Distribution table"),
         ("link", HOME_LINK),
     ]
 )
@@ -247,6 +248,58 @@ def lesson_pages(window, ok):
         pyatspi.Registry.deregisterEventListener(on_visible, "object:state-changed:visible")
 
 
+def read_table(table, lines, sum_b, sum_c, needles, ok):
+    """The table's cells by row and column, under their letters, equal to the
+    lines its text reads and adding up to the chart's sums; the closing lines
+    its caption."""
+    letters = "ABCDEFG"
+    grid = table.queryTable()
+    rows = [line.split() for line in lines[:-3]]
+    check((grid.nRows, grid.nColumns) == (len(rows), 7), f"{len(rows)} rows of 7, not {grid.nRows} of {grid.nColumns}")
+    check(table.childCount == len(rows) * 7, f"{len(rows) * 7} cells as children, not {table.childCount}")
+    cells = [[grid.getAccessibleAt(r, c) for c in range(7)] for r in range(len(rows))]
+    names = [[cell.name for cell in row] for row in cells]
+    check(names == rows, f"the cells read as the text's rows: {names} against {rows}")
+    for r, row in enumerate(cells):
+        for c, cell in enumerate(row):
+            index = grid.getIndexAt(r, c)
+            where = (cell.getRoleName(), index, cell.getIndexInParent(), grid.getRowAtIndex(index),
+                     grid.getColumnAtIndex(index))
+            check(where == ("table cell", r * 7 + c, r * 7 + c, r, c), f"cell {r},{c}: {where}")
+            check(table[index] == cell and cell.parent == table, f"cell {r},{c} is the table's child {index}")
+    headers = [(grid.getColumnHeader(c).getRoleName(), grid.getColumnHeader(c).name) for c in range(7)]
+    check(headers == [("table column header", x) for x in letters], f"the column headers {headers}")
+    check([grid.getColumnDescription(c) for c in range(7)] == list(letters), "the columns described by their letters")
+    check(sum(int(n[1]) for n in names) == sum_b, f"column B adds up to Sum(B) {sum_b}")
+    # The bins may leave the last columns out: at most all the needles.
+    check(sum(int(n[2]) for n in names) == sum_c <= needles, f"column C adds up to Sum(C) {sum_c}, of {needles}")
+    angles = [float(n[0]) for n in names]
+    check(angles == sorted(angles) and 0 < angles[0] < angles[-1] < 180, f"column A's angles rise: {angles}")
+    caption = grid.caption
+    check(caption is not None and caption.name.split("\n") == [" ".join(x.split()) for x in lines[-3:]],
+          f"the caption {caption.name if caption else None!r} is the sums, probability and estimate")
+    extents = table.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    seen = [[showing(cell) for cell in row] for row in cells]
+    check(all(seen[0]) and not all(seen[-1]), f"the first row shown, the last scrolled out of view: {seen}")
+    for r, row in enumerate(cells):
+        box = row[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        inside = extents.y < box.y + box.height and box.y < extents.y + extents.height
+        check(seen[r][0] == inside, f"row {r} shown ({seen[r][0]}) as it lies within the table: {box} in {extents}")
+    ok(f"the table reads cell by cell under its letters A to G, {len(rows)} rows, its sums its caption")
+
+
+def read_frame(app, table, ok):
+    """The window is a frame named for the program, holding the controls."""
+    frames = [w for w in app if w is not None and w.getRoleName() == "frame"]
+    check(len(frames) == 1, f"one frame among {[(w.getRoleName(), w.name) for w in app if w is not None]}")
+    check(frames[0].name == WINDOW_NAME, f"the frame is named {frames[0].name!r}, not {WINDOW_NAME!r}")
+    ancestor = table
+    while ancestor is not None and ancestor != frames[0]:
+        ancestor = ancestor.parent
+    check(ancestor == frames[0], "the frame holds the distribution table")
+    ok(f"the window is a frame named {frames[0].name!r}")
+
+
 RUN_TIME = re.compile(r"Run time: +-?\d+\.\d{3} seconds$")
 
 
@@ -363,13 +416,17 @@ def main():
             30,
         )
         sum_b, sum_c = int(match.group(1)), int(match.group(2))
-        lines = text_of(window.find("text", "Distribution table")).split("\n")
+        lines = text_of(window.find("table", "Distribution table")).split("\n")
         check(len(lines) == 13 + 3, f"13 rows and 3 closing lines, not {len(lines)} lines")
         check(re.fullmatch(rf"Sums +{sum_b:,} +{sum_c:,} +", lines[-3]), f"sums line {lines[-3]!r}")
         last = re.fullmatch(r"Estimate of Pi: 2\*Sum\(C\)/Sum\(B\)= (\d+\.\d{4}) ", lines[-1])
         check(last, f"last line {lines[-1]!r}")
         check(abs(float(last.group(1)) - 2 * sum_c / sum_b) <= 0.00005 + 1e-12, f"{lines[-1]!r} is 2*{sum_c}/{sum_b}")
         ok("the chart's table ends with its estimate")
+
+        # The distribution table as a table, and the window as a frame.
+        read_table(window.find("table", "Distribution table"), lines, sum_b, sum_c, 1000, ok)
+        read_frame(app, window.find("table", "Distribution table"), ok)
 
         link = window.find("link", HOME_LINK)
         actions = link.queryAction()

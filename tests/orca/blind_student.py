@@ -307,6 +307,42 @@ def lesson_menus_and_fields(speech, ok, picture):
     ok(f"the coupling's change of the other field is told once: {told[0]!r}")
 
 
+def lesson_table(speech, ok):
+    """The chart's table read as a table: its first row whole as the focus
+    comes to it, the next column's cell with its letter, the next row whole."""
+    speech.settle()
+    # From the chart's page, where the pages' lesson ends, to the first and back.
+    keys("ctrl+shift+Tab")
+    speech.wait("back on the first page", r"^Drop needles panel\.")
+    keys("ctrl+Tab")
+    speech.wait("the chart's page again", r"^Show distribution chart panel\.")
+    # The focus comes back to the table, where it was on this page.
+    speech.wait("the table once more", r"^table with 361 rows 7 columns\.?$")
+    # The first row read whole; column 0 stands for the angles from 0, whose needles never cross.
+    speech.wait("the first cell", r"^0\.0\.$")
+    speech.wait("the first row's B", r"^00000\.$")
+    speech.settle()
+    mark = speech.mark()
+    keys("ctrl+Right")
+    # Orca 43 says the header with its role: "B column header 00000."
+    letter = speech.wait("column B's letter", r"^B(?: column header)?(,? 00000)?\.?$")
+    if not letter[1]:
+        speech.wait("column B's first cell", r"^00000\.?$")
+    speech.settle()
+    told = " ".join(u.rstrip(".") for u in speech.since(mark)).replace(",", "").replace(" column header", "")
+    check(told == "B 00000", f"B and its cell, once: {speech.since(mark)}")
+    ok(f"Ctrl+Right reads the next cell with its letter: {told!r}")
+    mark = speech.mark()
+    keys("Down")
+    # The next row, 180/361 degrees on, read whole as its line shows it.
+    speech.wait("the second row", r"^0\.5\.$")
+    speech.settle()
+    row = [u.rstrip(".") for u in speech.since(mark)]
+    check(len(row) == 7 and all(re.fullmatch(r"\d+(\.\d+)?", n) for n in row), f"the second row's seven numbers: {row}")
+    check(re.fullmatch(r"\d{5}", row[1]) and re.fullmatch(r"\d\.\d{4}", row[3]), f"B and D as the table shows them: {row}")
+    ok(f"Down reads the next row whole: {' '.join(row)}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -424,7 +460,8 @@ def main():
         speech.wait("the page turned", r"^Show distribution chart panel\.")
         ok("turning the page says which page is shown")
         keys("Tab")
-        speech.wait("the table", r"^Distribution table text\.$")
+        speech.wait("the table", r"^Distribution table\.$")
+        speech.wait("the table's size", r"^table with 361 rows 7 columns\.?$")
         speech.settle()
         mark = speech.mark()
         # To the end, then a line up and down again: Orca reads the line it comes to.
@@ -462,6 +499,9 @@ def main():
 
         # The pages in flat review, and what a page turn and a zoom say.
         lesson_pages(speech, ok)
+
+        # The distribution table, read by its cells.
+        lesson_table(speech, ok)
 
         # The drawn needles, menus from the keyboard, the coupled field.
         lesson_menus_and_fields(speech, ok, picture)

@@ -157,7 +157,7 @@ class LayoutTest : public QObject {
         {"Label9", "buffon::TLabel", "TabSheet2", {24, 312, 94, 16}, "Column Legend", 13, false, true},
         {"Memo2", "buffon::TMemo", "TabSheet2", {24, 24, 345, 273}, kMemo2, 13, false, true},
         {"Memo4", "buffon::TMemo", "TabSheet2", {24, 328, 345, 185}, kMemo4, 13, false, true},
-        {"Memo3", "buffon::TMemo", "TabSheet2", {408, 352, 345, 161}, "", 13, false, true},
+        {"Memo3", "buffon::TTableMemo", "TabSheet2", {408, 352, 345, 161}, "", 13, false, true},
     };
     for (const Row& row : rows) {
       auto* w = form_->findChild<QWidget*>(row.name);
