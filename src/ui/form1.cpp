@@ -20,6 +20,7 @@
 #include "sim/fast_drop.h"
 #include "ui/application.h"
 #include "ui/chart_painter.h"
+#include "ui/page_bridge.h"
 #include "ui/repeat_panel.h"
 #include "ui/run_description.h"
 #include "ui/run_texts.h"
@@ -79,6 +80,7 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent), ui_(std::make
   openUrl_ = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
 
   scale_->CentreOnScreen();
+  RepaintOnPixelRatioChange();
   ui_->PageControl1->setFocus();
 }
 
@@ -203,6 +205,8 @@ void TForm1::FirstActivation() {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // In a browser the page's canvas follows the window, zoomed or not.
+  FitPageTo(size());
   if (!scale_) return;
   scale_->FillTo(size());
   PlaceLayout();
