@@ -126,6 +126,99 @@ const footprint = ([x1, y1, x2, y2]) =>
   ({left: Math.min(x1, x2) - 1, top: Math.min(y1, y2) - 1, right: Math.max(x1, x2) + 1, bottom: Math.max(y1, y2) + 1});
 const inside = (r, x, y) => x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 
+// The first drop's result on a page just loaded.
+async function firstResult(page, seconds) {
+  await page.waitForFunction(() => document.getElementById('result').textContent !== '',
+                             {timeout: seconds * 1000, polling: 20});
+  return page.$eval('#result', (e) => e.textContent);
+}
+// The canvas's size in the page's pixels and in its own, and the page's
+// scrollable size and viewport.
+const canvasState = (page) => page.evaluate(() => {
+  const c = document.getElementById('screen'), r = c.getBoundingClientRect(), d = document.scrollingElement;
+  return {width: r.width, height: r.height, pixels: [c.width, c.height], ratio: devicePixelRatio,
+          scroll: [d.scrollWidth, d.scrollHeight], viewport: [innerWidth, innerHeight]};
+});
+// Waits until the canvas has the size the window's zoom gives it and the
+// pixels the ratio asks of that.
+async function waitForCanvas(page, width, height, seconds) {
+  await page.waitForFunction((w, h) => {
+    const c = document.getElementById('screen'), r = c.getBoundingClientRect();
+    return Math.abs(r.width - w) <= 1 && Math.abs(r.height - h) <= 1 &&
+           Math.abs(c.width - Math.round(r.width * devicePixelRatio)) <= 1;
+  }, {timeout: seconds * 1000, polling: 50}, width, height);
+  await new Promise((r) => setTimeout(r, 500));  // Qt's repaint after the resize
+  return canvasState(page);
+}
+// The pixels differing between two screenshots of the window, but for the
+// run time, which differs between loads, and the first page's controls,
+// drawn as the window's activation and focus have them, which differ
+// between two tabs: the tabs, the picture, the notes and the result.
+const windowSize = {width: 792, height: 569};
+const comparedParts = [{left: 0, top: 0, right: 792, bottom: 50}, {left: 345, top: 0, right: 792, bottom: 569},
+                       {left: 0, top: 300, right: 345, bottom: 500}];
+function differingPixels(a, b) {
+  let n = 0;
+  const scale = a.width / windowSize.width;
+  for (let y = 0; y < a.height; y++) {
+    for (let x = 0; x < a.width; x++) {
+      if (!comparedParts.some((r) => inside(r, x / scale, y / scale))) continue;
+      if (!same(pixelAt(a, x, y), pixelAt(b, x, y))) n++;
+    }
+  }
+  return n;
+}
+
+// The browser zoomed to 110% and 150%, and then a screen of twice the
+// density, with the page loaded: each time the window must be the one a
+// page loaded at that zoom shows, pixel for pixel (but for the run time),
+// on a canvas with as many pixels as the ratio asks: not garbled, not
+// stretched and blurred from the old ratio.
+async function browserZoomSteps(page) {
+  await step('browser zoom and a new pixel ratio redraw the window whole and sharp', 240, async () => {
+    const address = `${base}index.html?seed=1&count=1000`;
+    await page.goto(address, {timeout: 60000});
+    await firstResult(page, 60);
+    const live = await page.target().createCDPSession();
+    const said = [];
+    try {
+    for (const [zoom, ratio] of [[1.1, 1.1], [1.5, 1.5], [1.5, 3]]) {
+      const metrics = {width: Math.round(800 / zoom), height: Math.round(600 / zoom), deviceScaleFactor: ratio, mobile: false};
+      await live.send('Emulation.setDeviceMetricsOverride', metrics);
+      const state = await waitForCanvas(page, windowSize.width, windowSize.height, 20);
+      check(state.pixels[0] === Math.round(windowSize.width * ratio), `the canvas has ${state.pixels} pixels at ${ratio}`);
+      const clip = {x: 0, y: 0, ...windowSize};
+      const zoomedPng = await page.screenshot({clip}), zoomed = decodePng(zoomedPng);
+      const fresh = await browser.newPage();
+      try {
+        const session = await fresh.target().createCDPSession();
+        await session.send('Emulation.setDeviceMetricsOverride', metrics);
+        await fresh.goto(address, {timeout: 60000});
+        await firstResult(fresh, 60);
+        await waitForCanvas(fresh, windowSize.width, windowSize.height, 20);
+        const loadedPng = await fresh.screenshot({clip}), loaded = decodePng(loadedPng);
+        check(zoomed.width === loaded.width && zoomed.height === loaded.height,
+              `${zoomed.width} x ${zoomed.height} against ${loaded.width} x ${loaded.height}`);
+        const differing = differingPixels(zoomed, loaded);
+        if (differing) {
+          fs.writeFileSync(path.join(out, `zoomed-${ratio}.png`), zoomedPng);
+          fs.writeFileSync(path.join(out, `loaded-${ratio}.png`), loadedPng);
+        }
+        check(differing === 0, `zoomed live to ${Math.round(zoom * 100)}% at ratio ${ratio}, ${differing} pixels differ from a page loaded so`);
+      } finally {
+        await fresh.close();
+        await page.bringToFront();
+      }
+      said.push(`${Math.round(zoom * 100)}% at ratio ${ratio}: ${zoomed.width} x ${zoomed.height} as loaded`);
+    }
+    } finally {
+      await live.send('Emulation.clearDeviceMetricsOverride');
+      await page.setViewport({width: 800, height: 600});
+    }
+    return said.join('; ');
+  });
+}
+
 const browser = await puppeteer.launch({
   executablePath: chromium, headless: true,
   args: ['--no-sandbox', '--window-size=800,600', '--enable-unsafe-swiftshader'],
@@ -568,6 +661,9 @@ try {
     check(/^\d+ of 1000000 lines crossed gridline\./.test(next), `the click behind the box went through: ${next}`);
     return said;
   });
+
+  // h11: browser zoom and pixel ratios.
+  await browserZoomSteps(page);
 
   // A program that dies is caught by the loader, which says so on the page
   // instead of throwing.
