@@ -78,11 +78,6 @@ void FitPageTo(QSize size) {
   style.set("height", std::to_string(size.height()) + "px");
 }
 
-QSize PageViewport() {
-  const emscripten::val page = emscripten::val::global("window");
-  return {page["innerWidth"].as<int>(), page["innerHeight"].as<int>()};
-}
-
 void ShowInPage(const char* id, const QString& text) {
   emscripten::val element = PageElement(id);
   if (!element.isNull() && !element.isUndefined()) element.set("textContent", text.toStdString());
