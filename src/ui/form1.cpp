@@ -205,9 +205,12 @@ void TForm1::FirstActivation() {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // In a browser the page's canvas follows the window, zoomed or not.
-  FitPageTo(size());
   if (!scale_) return;
+  // Qt bounds a new window to its screen, which in a browser is the canvas
+  // at the size it had: there the window takes its layout's size back. The
+  // page's canvas follows the window, zoomed or not.
+  if (WindowIsThePage() && !scale_->Filling() && size() != scale_->LayoutSize()) return resize(scale_->LayoutSize());
+  FitPageTo(size());
   scale_->FillTo(size());
   PlaceLayout();
 }

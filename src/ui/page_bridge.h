@@ -34,6 +34,11 @@ bool WindowIsThePage();
 // where the browser shows less of it; on a desktop does nothing.
 void FitPageTo(QSize size);
 
+// The part of the page the browser shows, in the page's pixels, which a
+// window starting on a narrow screen (a phone) is fitted to; on a desktop
+// an empty size.
+QSize PageViewport();
+
 // In a browser, from the call on, a change of the page's pixel ratio (the
 // browser zoomed, the page taken to a screen of another density) gives the
 // canvas as many pixels as the new ratio asks and repaints the window whole

@@ -68,14 +68,21 @@ EM_JS(void, WatchPixelRatio, (), {
 
 void RepaintOnPixelRatioChange() { WatchPixelRatio(); }
 
-// The canvas's size in the page's pixels; Qt sees it change (a resize
-// observer) and gives its screen that size, with the pixels the ratio asks.
+// The canvas's size in the page's pixels; Qt then gives its screen that
+// size, with the pixels the ratio asks.
 void FitPageTo(QSize size) {
   emscripten::val canvas = PageElement("screen");
   if (canvas.isNull() || canvas.isUndefined()) return;
   emscripten::val style = canvas["style"];
   style.set("width", std::to_string(size.width()) + "px");
   style.set("height", std::to_string(size.height()) + "px");
+  // Qt 6.4 has a watch on the canvas's size but never sets it up: it is told.
+  emscripten::val::module_property("qtResizeAllScreens")(emscripten::val::null());
+}
+
+QSize PageViewport() {
+  const emscripten::val page = emscripten::val::global("window");
+  return {page["innerWidth"].as<int>(), page["innerHeight"].as<int>()};
 }
 
 void ShowInPage(const char* id, const QString& text) {

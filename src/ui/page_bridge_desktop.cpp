@@ -12,6 +12,8 @@ bool WindowIsThePage() { return false; }
 
 void FitPageTo(QSize) {}
 
+QSize PageViewport() { return {}; }
+
 void RepaintOnPixelRatioChange() {}
 
 void ShowInPage(const char*, const QString&) {}
