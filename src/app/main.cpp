@@ -163,10 +163,15 @@ int main(int argc, char** argv) {
   window.SetFirstRun(line.Start.Run, line.Start.SeedGiven);
   window.SetZoom(line.Start.Zoom);
 #ifdef __EMSCRIPTEN__
-  // The page is the window's frame.
-  window.setWindowFlag(Qt::FramelessWindowHint);
-#endif
+  // The page is the window's frame. Qt's browser platform shows a window
+  // full screen, the canvas's size; here the canvas takes the window's
+  // size instead, at its zoom, and the page scrolls to it.
+  // Frameless alone keeps the title hint a window is given, and a title bar.
+  window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  window.showNormal();
+#else
   window.show();
+#endif
 #ifdef __EMSCRIPTEN__
   if (!pageError.isEmpty()) {
     QMessageBox* box =

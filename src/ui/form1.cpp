@@ -21,6 +21,7 @@
 #include "ui/announcer.h"
 #include "ui/application.h"
 #include "ui/chart_painter.h"
+#include "ui/page_bridge.h"
 #include "ui/repeat_panel.h"
 #include "ui/run_description.h"
 #include "ui/run_texts.h"
@@ -81,6 +82,7 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent), ui_(std::make
   openUrl_ = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
 
   scale_->CentreOnScreen();
+  RepaintOnPixelRatioChange();
   ui_->PageControl1->setFocus();
 }
 
@@ -206,6 +208,11 @@ void TForm1::FirstActivation() {
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!scale_) return;
+  // Qt bounds a new window to its screen, which in a browser is the canvas
+  // at the size it had: there the window takes its layout's size back. The
+  // page's canvas follows the window, zoomed or not.
+  if (WindowIsThePage() && !scale_->Filling() && size() != scale_->LayoutSize()) return resize(scale_->LayoutSize());
+  FitPageTo(size());
   scale_->FillTo(size());
   PlaceLayout();
 }

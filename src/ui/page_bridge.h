@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QSize>
 #include <QString>
 
 class QMessageBox;
@@ -27,6 +28,22 @@ class BrowserTurns {
 
 // Whether the window is the page's: placed at its top-left, framed by it.
 bool WindowIsThePage();
+
+// In a browser the page's canvas is sized to the window, in the page's own
+// pixels, so that all of the window is on the page and the page scrolls
+// where the browser shows less of it; on a desktop does nothing.
+void FitPageTo(QSize size);
+
+// The part of the page the browser shows, in the page's pixels, which a
+// window starting on a narrow screen (a phone) is fitted to; on a desktop
+// an empty size.
+QSize PageViewport();
+
+// In a browser, from the call on, a change of the page's pixel ratio (the
+// browser zoomed, the page taken to a screen of another density) gives the
+// canvas as many pixels as the new ratio asks and repaints the window whole
+// at it; on a desktop, where the screens tell the window, does nothing.
+void RepaintOnPixelRatioChange();
 
 // In a browser, sets the text of the page's element with this id (the
 // result's live region, the table's text, the alert); on a desktop does nothing.

@@ -51,6 +51,12 @@ void BrowserTurns::Give() {}
 
 bool WindowIsThePage() { return false; }
 
+void FitPageTo(QSize) {}
+
+QSize PageViewport() { return {}; }
+
+void RepaintOnPixelRatioChange() {}
+
 void ShowInPage(const char*, const QString&) {}
 
 bool DownloadInstead(const QByteArray&, const QString&) { return false; }

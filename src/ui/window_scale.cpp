@@ -77,9 +77,10 @@ int TWindowScale::LargestTextHeightWithin(QSize area, QMargins frame) const {
   return kSmallestTextHeight;
 }
 
-// In a browser the screen is the canvas, whose size the page decides: the
-// window zooms within it.
+// In a browser the screen is the canvas, which is sized to the window: the
+// page scrolls to what the browser does not show, and no zoom is too large.
 int TWindowScale::FittingTextHeight() const {
+  if (WindowIsThePage()) return kLargestTextHeight;
   const QRect area = AvailableArea();
   if (area.isEmpty()) return kLargestTextHeight;
   return LargestTextHeightWithin(area.size(), FrameMargins());
@@ -129,7 +130,21 @@ void TWindowScale::ApplyTextHeight(int textHeight) {
 void TWindowScale::SetZoom(double factor) {
   askedZoom_ = factor;
   wantedTextHeight_ = UsableTextHeight(screenTextHeight_ * factor);
+  if (WindowIsThePage() && factor == 1) FitToPageViewport();
   if (!filling_) KeepOnScreen();
+}
+
+// A page the browser shows less of than the window (a phone) has the window
+// at the largest scale it shows whole, down to half, where the window is
+// still read; the steps go on from there.
+void TWindowScale::FitToPageViewport() {
+  const QSize viewport = PageViewport();
+  if (viewport.isEmpty()) return;
+  const int smallest = UsableTextHeight(screenTextHeight_ * kZoomSteps[0]);
+  const int fitting = std::max(smallest, LargestTextHeightWithin(viewport, QMargins()));
+  if (fitting >= wantedTextHeight_) return;
+  wantedTextHeight_ = fitting;
+  askedZoom_ = static_cast<double>(fitting) / screenTextHeight_;
 }
 
 // A zoom the screen holds less of is kept as the scale it got, so that the

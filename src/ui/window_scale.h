@@ -28,7 +28,10 @@ class TWindowScale {
   // the text heights the layout allows and no larger than the screen's
   // available area holds, frame and all; a window not yet shown is centred
   // at its new size, a shown one moved back onto its screen. A full or
-  // maximised window keeps the factor for its return.
+  // maximised window keeps the factor for its return. In a browser no zoom
+  // is too large, the page scrolling to the window, but the zoom 1 of a page
+  // narrower or lower than the window is the largest scale it shows whole,
+  // down to 0.5.
   void SetZoom(double factor);
   // The keys' steps: 0.5, 0.75, 1, 1.25, 1.5, 2, 2.5, 3 and 4, up to the
   // largest scale the screen holds.
@@ -55,6 +58,7 @@ class TWindowScale {
   void ApplyTextHeight(int textHeight);
   int LargestTextHeightWithin(QSize area, QMargins frame) const;
   int FittingTextHeight() const;
+  void FitToPageViewport();
   QMargins FrameMargins() const;
   QRect AvailableArea() const;
   void MoveOntoScreen();

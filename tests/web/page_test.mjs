@@ -126,6 +126,199 @@ const footprint = ([x1, y1, x2, y2]) =>
   ({left: Math.min(x1, x2) - 1, top: Math.min(y1, y2) - 1, right: Math.max(x1, x2) + 1, bottom: Math.max(y1, y2) + 1});
 const inside = (r, x, y) => x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 
+// The first drop's result on a page just loaded.
+async function firstResult(page, seconds) {
+  await page.waitForFunction(() => document.getElementById('result').textContent !== '',
+                             {timeout: seconds * 1000, polling: 20});
+  return page.$eval('#result', (e) => e.textContent);
+}
+// The canvas's size in the page's pixels and in its own, and the page's
+// scrollable size and viewport.
+const canvasState = (page) => page.evaluate(() => {
+  const c = document.getElementById('screen'), r = c.getBoundingClientRect(), d = document.scrollingElement;
+  return {width: r.width, height: r.height, pixels: [c.width, c.height], ratio: devicePixelRatio,
+          scroll: [d.scrollWidth, d.scrollHeight], viewport: [innerWidth, innerHeight]};
+});
+// Waits until the canvas has the size the window's zoom gives it and the
+// pixels the ratio asks of that.
+async function waitForCanvas(page, width, height, seconds) {
+  await page.waitForFunction((w, h) => {
+    const c = document.getElementById('screen'), r = c.getBoundingClientRect();
+    return Math.abs(r.width - w) <= 1 && Math.abs(r.height - h) <= 1 &&
+           Math.abs(c.width - Math.round(r.width * devicePixelRatio)) <= 1;
+  }, {timeout: seconds * 1000, polling: 50}, width, height)
+      .catch(async () => { throw new Error(`the canvas is not ${width} x ${height}: ${JSON.stringify(await canvasState(page))}`); });
+  await new Promise((r) => setTimeout(r, 500));  // Qt's repaint after the resize
+  return canvasState(page);
+}
+// Waits until the canvas has the size of the window at about this zoom, and
+// the pixels the ratio asks.
+async function waitForCanvasNear(page, zoom, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  let state;
+  while (Date.now() < deadline) {
+    state = await canvasState(page);
+    if (nearZoom(state.width, windowSize.width, zoom) && nearZoom(state.height, windowSize.height, zoom) &&
+        Math.abs(state.pixels[0] - Math.round(state.width * state.ratio)) <= 1) {
+      await new Promise((r) => setTimeout(r, 500));  // Qt's repaint after the resize
+      return canvasState(page);
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`at zoom ${zoom} the canvas is ${JSON.stringify(state)}`);
+}
+// Qt's compositor clears the canvas to this grey where no window covers
+// it: the 4 x 4 blocks of a screenshot all of that grey (a text's edge may
+// have a pixel or two of it, never a block).
+const uncovered = [51, 51, 51];
+function uncoveredBlocks(png) {
+  let n = 0;
+  for (let y = 0; y + 4 <= png.height; y += 4) {
+    for (let x = 0; x + 4 <= png.width; x += 4) {
+      let all = true;
+      for (let dy = 0; dy < 4 && all; dy++) for (let dx = 0; dx < 4 && all; dx++) all = same(pixelAt(png, x + dx, y + dy), uncovered);
+      if (all) n++;
+    }
+  }
+  return n;
+}
+// The layout's sizes come from whole text heights: a zoom's size is within
+// 4% of the zoom times the window's.
+const nearZoom = (length, design, zoom) => Math.abs(length - design * zoom) <= 0.04 * design * zoom;
+// The pixels differing between two screenshots of the window, but for the
+// run time, which differs between loads, and the first page's controls,
+// drawn as the window's activation and focus have them, which differ
+// between two tabs: the tabs, the picture, the notes and the result.
+const windowSize = {width: 792, height: 569};
+const comparedParts = [{left: 0, top: 0, right: 792, bottom: 50}, {left: 345, top: 0, right: 792, bottom: 569},
+                       {left: 0, top: 300, right: 345, bottom: 500}];
+function differingPixels(a, b) {
+  let n = 0;
+  const scale = a.width / windowSize.width;
+  for (let y = 0; y < a.height; y++) {
+    for (let x = 0; x < a.width; x++) {
+      if (!comparedParts.some((r) => inside(r, x / scale, y / scale))) continue;
+      if (!same(pixelAt(a, x, y), pixelAt(b, x, y))) n++;
+    }
+  }
+  return n;
+}
+
+// The browser zoomed to 110% and 150%, and then a screen of twice that
+// density, with the page loaded: each time the window must be the one a
+// page loaded at that zoom shows, pixel for pixel (but for the run time),
+// on a canvas with as many pixels as the ratio asks: not garbled, not
+// stretched and blurred from the old ratio.
+async function browserZoomSteps(page) {
+  await step('browser zoom and a new pixel ratio redraw the window whole and sharp', 240, async () => {
+    // A page that holds the window at 150% too, where a page loaded starts
+    // the window at its zoom 1.
+    await page.setViewport({width: 1200, height: 900});
+    const address = `${base}index.html?seed=1&count=1000`;
+    await page.goto(address, {timeout: 60000});
+    await firstResult(page, 60);
+    const live = await page.target().createCDPSession();
+    const said = [];
+    try {
+    for (const [zoom, ratio] of [[1.1, 1.1], [1.5, 1.5], [1.5, 3]]) {
+      const metrics = {width: Math.round(1200 / zoom), height: Math.round(900 / zoom), deviceScaleFactor: ratio, mobile: false};
+      await live.send('Emulation.setDeviceMetricsOverride', metrics);
+      const state = await waitForCanvas(page, windowSize.width, windowSize.height, 20);
+      check(state.pixels[0] === Math.round(windowSize.width * ratio), `the canvas has ${state.pixels} pixels at ${ratio}`);
+      const clip = {x: 0, y: 0, ...windowSize};
+      const zoomedPng = await page.screenshot({clip}), zoomed = decodePng(zoomedPng);
+      const fresh = await browser.newPage();
+      try {
+        const session = await fresh.target().createCDPSession();
+        await session.send('Emulation.setDeviceMetricsOverride', metrics);
+        await fresh.goto(address, {timeout: 60000});
+        await firstResult(fresh, 60);
+        await waitForCanvas(fresh, windowSize.width, windowSize.height, 20);
+        const loadedPng = await fresh.screenshot({clip}), loaded = decodePng(loadedPng);
+        check(zoomed.width === loaded.width && zoomed.height === loaded.height,
+              `${zoomed.width} x ${zoomed.height} against ${loaded.width} x ${loaded.height}`);
+        const differing = differingPixels(zoomed, loaded);
+        if (differing) {
+          fs.writeFileSync(path.join(out, `zoomed-${ratio}.png`), zoomedPng);
+          fs.writeFileSync(path.join(out, `loaded-${ratio}.png`), loadedPng);
+        }
+        check(differing === 0, `zoomed live to ${Math.round(zoom * 100)}% at ratio ${ratio}, ${differing} pixels differ from a page loaded so`);
+      } finally {
+        await fresh.close();
+        await page.bringToFront();
+      }
+      said.push(`${Math.round(zoom * 100)}% at ratio ${ratio}: ${zoomed.width} x ${zoomed.height} as loaded`);
+    }
+    } finally {
+      await live.send('Emulation.clearDeviceMetricsOverride');
+      await page.setViewport({width: 800, height: 600});
+    }
+    return said.join('; ');
+  });
+}
+
+// The canvas is the window's size at every zoom: ?scale=2 is twice the
+// window, the page scrolling to its far corner; the zoom keys resize it,
+// Ctrl+minus leaving no uncovered canvas; a page 412 pixels wide (a phone)
+// starts the window at the scale it shows whole.
+async function canvasFollowsWindowSteps(page) {
+  await step('?scale=2 gives a canvas twice the window, and the page scrolls to it', 120, async () => {
+    await page.goto(`${base}index.html?seed=1&count=1000&scale=2`, {timeout: 60000});
+    const text = await firstResult(page, 60);
+    check(text.startsWith('659 of 1000 lines crossed gridline.'), `said: ${text}`);
+    const state = await waitForCanvas(page, 2 * windowSize.width, 2 * windowSize.height, 20);
+    check(state.scroll[0] >= state.width && state.scroll[1] >= state.height,
+          `the page scrolls over ${state.scroll}, the canvas ${state.width} x ${state.height}`);
+    await page.evaluate(() => window.scrollTo(document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight));
+    const scrolled = await page.evaluate(() => [scrollX, scrollY]);
+    check(scrolled[0] > 700 && scrolled[1] > 500, `scrolled only to ${scrolled}`);
+    const corner = decodePng(await page.screenshot());
+    const grey = uncoveredBlocks(corner);
+    check(grey === 0, `${grey} blocks of uncovered canvas at the far corner`);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    return `canvas ${state.width} x ${state.height}, scrolled to ${scrolled}`;
+  });
+
+  await step("the program's zoom keys resize the canvas, and no canvas is left uncovered", 120, async () => {
+    await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
+    await firstResult(page, 60);
+    await page.mouse.click(at.picture.left + 5, at.picture.top + 5);
+    const sizes = [];
+    // The zoom steps 0.75, 0.5, 0.75, 1 and 1.25 of a text 13 pixels high,
+    // as whole text heights: 10, 7 (the smallest), 10, 13 and 16 pixels.
+    for (const [key, zoom] of [['Minus', 10 / 13], ['Minus', 7 / 13], ['Equal', 10 / 13], ['Equal', 1], ['Equal', 16 / 13]]) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press(key);
+      await page.keyboard.up('Control');
+      const state = await waitForCanvasNear(page, zoom, 20);
+      const grey = uncoveredBlocks(decodePng(await page.screenshot()));
+      check(grey === 0, `${grey} blocks of uncovered canvas at zoom ${zoom}`);
+      check(zoom <= 1 || state.scroll[0] >= state.width, `at zoom ${zoom} the page scrolls only over ${state.scroll}`);
+      sizes.push(`${state.width} x ${state.height}`);
+    }
+    return sizes.join(', ');
+  });
+
+  await step('a page 412 pixels wide starts the window at the scale that fits', 120, async () => {
+    await page.setViewport({width: 412, height: 915});
+    try {
+      await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
+      const text = await firstResult(page, 60);
+      check(text.startsWith('659 of 1000 lines crossed gridline.'), `said: ${text}`);
+      const state = await canvasState(page);
+      // Half the window's size, the smallest zoom, as near as whole text
+      // heights come: 7 pixels, not 6.5.
+      check(nearZoom(state.width, windowSize.width, 0.52) && state.scroll[0] === state.width,
+            `the canvas is ${state.width} x ${state.height} on a page 412 wide, scrolling over ${state.scroll}`);
+      const grey = uncoveredBlocks(decodePng(await page.screenshot()));
+      check(grey === 0, `${grey} blocks of uncovered canvas`);
+      return `canvas ${state.width} x ${state.height}`;
+    } finally {
+      await page.setViewport({width: 800, height: 600});
+    }
+  });
+}
+
 const browser = await puppeteer.launch({
   executablePath: chromium, headless: true,
   args: ['--no-sandbox', '--window-size=800,600', '--enable-unsafe-swiftshader'],
@@ -579,6 +772,10 @@ try {
     check(/^\d+ of 1000000 lines crossed gridline\./.test(next), `the click behind the box went through: ${next}`);
     return said;
   });
+
+  // h11: browser zoom, pixel ratios, and the canvas following the window.
+  await browserZoomSteps(page);
+  await canvasFollowsWindowSteps(page);
 
   // A program that dies is caught by the loader, which says so on the page
   // instead of throwing.
