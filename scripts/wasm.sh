@@ -23,6 +23,8 @@ install_packages() {
 # The static Qt for WebAssembly, from Debian's own qt6-base source (the one
 # windows.sh fetches), with the Windows build's switches and these:
 #   -platform wasm-emscripten    the browser's platform.
+#   -optimize-size               Qt compiled for size (-Os): it is most of the
+#                                download, 15% smaller so, gzipped too.
 #   -no-feature-thread           no threads: a threaded Qt needs the web server
 #                                to send cross-origin isolation headers;
 #                                without, any static server will do.
@@ -35,7 +37,7 @@ install_packages() {
 # OpenGL stays on: Qt 6.4's wasm backing store needs it.
 qt_configure=(
   -platform wasm-emscripten -static -release -nomake examples -nomake tests
-  -qt-host-path /usr
+  -qt-host-path /usr -optimize-size
   -no-feature-thread
   -no-dbus -no-feature-network -no-feature-sql -no-feature-printsupport
   -no-feature-concurrent -no-feature-xml
