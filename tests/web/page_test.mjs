@@ -226,10 +226,11 @@ async function failureSteps(browser, base, out) {
     await page.waitForFunction(() => document.getElementById('status').classList.contains('failed'),
                                {timeout: 30000, polling: 50});
     await new Promise((r) => setTimeout(r, 1000));
-    const {text, canvasShown} = await page.evaluate(() => ({
-      text: document.getElementById('status').textContent,
+    const {text, alert, canvasShown} = await page.evaluate(() => ({
+      text: document.getElementById('status').textContent, alert: document.getElementById('alert').textContent,
       canvasShown: getComputedStyle(document.getElementById('screen')).display !== 'none'}));
     check(expected.every((e) => e.test(text)), `the page said: ${text}`);
+    check(alert === text, `the alert region said: ${alert}`);
     check(!canvasShown, 'the canvas is shown beside the message');
     return text;
   };
