@@ -23,6 +23,8 @@ install_packages() {
 # The static Qt for WebAssembly, from Debian's own qt6-base source (the one
 # windows.sh fetches), with the Windows build's switches and these:
 #   -platform wasm-emscripten    the browser's platform.
+#   -optimize-size               Qt compiled for size (-Os): it is most of the
+#                                download, 15% smaller so, gzipped too.
 #   -no-feature-thread           no threads: a threaded Qt needs the web server
 #                                to send cross-origin isolation headers;
 #                                without, any static server will do.
@@ -35,7 +37,7 @@ install_packages() {
 # OpenGL stays on: Qt 6.4's wasm backing store needs it.
 qt_configure=(
   -platform wasm-emscripten -static -release -nomake examples -nomake tests
-  -qt-host-path /usr
+  -qt-host-path /usr -optimize-size
   -no-feature-thread
   -no-dbus -no-feature-network -no-feature-sql -no-feature-printsupport
   -no-feature-concurrent -no-feature-xml
@@ -90,27 +92,47 @@ build_page() {
   cp "$qt_prefix/plugins/platforms/qtloader.js" build-wasm/src/
 }
 
-# buffon-VERSION-web.zip: the page, the program's .js and .wasm, Qt's loader,
-# the icon, the licenses and the notices. Sets name.
+# Writes FILE.gz and FILE.br beside FILE, each the most compressed its
+# format gives (brotli through node's zlib, which Debian's node has).
+precompress() {
+  gzip -9 -n -k -f "$1"
+  node -e '
+    const zlib = require("node:zlib"), fs = require("node:fs");
+    const bytes = fs.readFileSync(process.argv[1]);
+    const {BROTLI_PARAM_QUALITY, BROTLI_PARAM_LGWIN, BROTLI_PARAM_SIZE_HINT, BROTLI_MAX_QUALITY,
+           BROTLI_MAX_WINDOW_BITS} = zlib.constants;
+    fs.writeFileSync(process.argv[1] + ".br", zlib.brotliCompressSync(bytes, {params: {
+      [BROTLI_PARAM_QUALITY]: BROTLI_MAX_QUALITY, [BROTLI_PARAM_LGWIN]: BROTLI_MAX_WINDOW_BITS,
+      [BROTLI_PARAM_SIZE_HINT]: bytes.length}}));' "$1"
+}
+
+# buffon-VERSION-web.zip: the page, the program's .js and .wasm with each
+# precompressed beside it, Qt's loader, the icon, the servers' note, the
+# licenses and the notices. The page is told the .wasm's size, by which it
+# tells a download cut short. Sets name.
 pack_web_zip() {
   step "web zip"
-  local version stage wasm_bytes wasm_gzip
+  local version stage wasm_bytes
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-wasm/CMakeCache.txt)
   name=buffon-$version-web
   stage=build-wasm/zip/$name
   rm -rf build-wasm/zip "build-wasm/$name.zip"
   mkdir -p "$stage"
   cp build-wasm/src/index.html build-wasm/src/buffon.js build-wasm/src/buffon.wasm build-wasm/src/qtloader.js \
-    build-wasm/src/buffon.png "$stage/"
+    build-wasm/src/buffon.png packaging/web/SERVING.txt "$stage/"
+  wasm_bytes=$(stat -c %s "$stage/buffon.wasm")
+  sed -i "s/@BUFFON_WASM_BYTES@/$wasm_bytes/" "$stage/index.html"
+  grep -q "Number('$wasm_bytes')" "$stage/index.html" || { echo "the page was not told the size of buffon.wasm" >&2; exit 1; }
+  precompress "$stage/buffon.wasm"
+  precompress "$stage/buffon.js"
   cp LICENSE "$stage/LICENSE.txt"
   fetch_qt_source "$cache" "$qt_version"
   python3 scripts/third_party_notices.py "$qt_src" "$qt_version" "$stage/THIRD-PARTY-NOTICES.txt"
   cp /usr/share/doc/fonts-liberation2/copyright "$stage/LIBERATION-FONTS-LICENSE.txt"
   (cd build-wasm/zip && zip -q -X -r "../$name.zip" "$name")
   unzip -l "build-wasm/$name.zip"
-  wasm_bytes=$(stat -c %s "$stage/buffon.wasm")
-  wasm_gzip=$(gzip -9 -c "$stage/buffon.wasm" | wc -c)
-  echo "buffon.wasm: $wasm_bytes bytes, $wasm_gzip gzipped"
+  echo "buffon.wasm: $wasm_bytes bytes, $(stat -c %s "$stage/buffon.wasm.gz") gzipped," \
+    "$(stat -c %s "$stage/buffon.wasm.br") with brotli"
 }
 
 # Serves the unpacked zip from a plain static server and tests the page in

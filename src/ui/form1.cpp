@@ -80,6 +80,7 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent), ui_(std::make
   Bind(ui_->NeedleEdt, &TSpinEdit::Change, &TForm1::NeedleEdtChange);
   Bind(ui_->StaticText1, &TStaticText::Clicked, &TForm1::StaticText1Click);
   openUrl_ = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
+  MirrorInPage(this);
 
   scale_->CentreOnScreen();
   RepaintOnPixelRatioChange();

@@ -11,6 +11,7 @@
 #include <QString>
 
 class QMessageBox;
+class QWidget;
 
 namespace buffon {
 
@@ -53,6 +54,13 @@ void ShowInPage(const char* id, const QString& text);
 // the browser downloads the bytes as a file of this name, and true is
 // returned; on a desktop nothing is done and the caller asks for a path.
 bool DownloadInstead(const QByteArray& bytes, const QString& name);
+
+// In a browser, the page's plain HTML stand-ins for the first page's
+// controls (the count, the spacing, the length, the two drop buttons, STOP)
+// are kept in step with the window's, found by their layout names, and what
+// is done with them is done to the window's: screen readers reach the page's
+// elements, never the canvas. On a desktop does nothing.
+void MirrorInPage(QWidget* window);
 
 // Shows the box and returns at once; the box keeps input from the window
 // behind it until it is closed, and is deleted then.

@@ -61,6 +61,8 @@ void ShowInPage(const char*, const QString&) {}
 
 bool DownloadInstead(const QByteArray&, const QString&) { return false; }
 
+void MirrorInPage(QWidget*) {}
+
 void OpenBox(QMessageBox* box) {
   box->setAttribute(Qt::WA_DeleteOnClose);
   QWidget* window = box->parentWidget() ? box->parentWidget()->window() : nullptr;

@@ -319,6 +319,251 @@ async function canvasFollowsWindowSteps(page) {
   });
 }
 
+// The loading line: the bytes of buffon.wasm counted into the progress bar
+// as they come, here over a network slowed to 4 MB/s so that the bar is read
+// many times on the way; then the program runs as ever.
+async function loadingProgressSteps(browser, base) {
+  const wasmSize = (await (await fetch(`${base}buffon.wasm`)).arrayBuffer()).byteLength;
+  await step('the loading line counts the bytes of buffon.wasm', 120, async () => {
+    // A context of its own: nothing of the earlier loads is cached there.
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport({width: 800, height: 600});
+      await page.emulateNetworkConditions({download: 4e6, upload: 1e6, latency: 20});
+      await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000, waitUntil: 'domcontentloaded'});
+      const reads = [];
+      const deadline = Date.now() + 60000;
+      while (Date.now() < deadline) {
+        const read = await page.evaluate(() => {
+          const bar = document.getElementById('progress');
+          return {value: bar.value, max: bar.max, hidden: bar.hidden,
+                  text: document.getElementById('status').textContent,
+                  result: document.getElementById('result').textContent};
+        });
+        if (read.result !== '') break;
+        if (!read.hidden) reads.push(read);
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      await page.emulateNetworkConditions(null);
+      const rising = reads.filter((r, i) => r.value > 0 && r.value < r.max && (i === 0 || r.value > reads[i - 1].value));
+      check(rising.length >= 5, `the bar over the load: ${reads.map((r) => r.value).join(', ')}`);
+      check(reads.every((r) => r.max === wasmSize), `the bar's whole is ${reads.map((r) => r.max)}, not ${wasmSize}`);
+      const mb = (wasmSize / 1e6).toFixed(1);
+      const said = rising.map((r) => r.text).find((t) => new RegExp(`^Loading the program: \\d+\\.\\d MB of ${mb} MB…$`).test(t));
+      check(said, `the loading line said: ${rising.map((r) => r.text).join(' / ')}`);
+      const result = await page.$eval('#result', (e) => e.textContent);
+      check(result.startsWith('659 of 1000 lines crossed gridline.'), `the first drop said: ${result}`);
+      return `${rising.length} rising reads of ${wasmSize} bytes, e.g. "${said}"`;
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// The zip's precompressed files, which servers send in place of the
+// program's own: each must give back its original byte for byte.
+async function precompressedSteps(base) {
+  await step('buffon.wasm and buffon.js precompressed with brotli and gzip', 60, async () => {
+    const bytes = async (name) => Buffer.from(await (await fetch(`${base}${name}`)).arrayBuffer());
+    const sizes = [];
+    for (const name of ['buffon.wasm', 'buffon.js']) {
+      const original = await bytes(name), br = await bytes(`${name}.br`), gz = await bytes(`${name}.gz`);
+      check(original.length > 100000, `${name} is ${original.length} bytes`);
+      check(zlib.brotliDecompressSync(br).equals(original), `${name}.br is not ${name}`);
+      check(zlib.gunzipSync(gz).equals(original), `${name}.gz is not ${name}`);
+      check(br.length < gz.length && gz.length < original.length / 2, `${name}: ${br.length} and ${gz.length} bytes`);
+      sizes.push(`${name} ${original.length}, gzip ${gz.length}, brotli ${br.length}`);
+    }
+    return sizes.join('; ');
+  });
+}
+
+// A cold load as a first visit has it: each in a browser context of its
+// own, with nothing cached (neither the files nor the compiled program),
+// from the load's start to the finished first drop; median of 5.
+async function coldLoadSteps(browser, base, timings) {
+  await step('cold page load to finished first drop, median of 5', 300, async () => {
+    const times = [];
+    for (let i = 0; i < 5; i++) {
+      const context = await browser.createBrowserContext();
+      try {
+        const page = await context.newPage();
+        await page.setViewport({width: 800, height: 600});
+        const start = Date.now();
+        await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
+        await page.waitForFunction(() => document.getElementById('result').textContent !== '',
+                                   {timeout: 60000, polling: 20});
+        times.push((Date.now() - start) / 1000);
+        const text = await page.$eval('#result', (e) => e.textContent);
+        check(text.startsWith('659 of 1000 lines crossed gridline.'), `said: ${text}`);
+      } finally {
+        await context.close();
+      }
+    }
+    times.sort((a, b) => a - b);
+    timings.coldLoadToFirstDrop = times;
+    return `${times[2]} s (${times.join(', ')})`;
+  });
+}
+
+// What the page says when it cannot start, each case as a user meets it: a
+// file the server does not have, a download cut off, the page opened as a
+// file, a browser with WebGL or WebAssembly switched off. The message must
+// stand (nothing the loader says afterwards replaces it) and no canvas show.
+async function failureSteps(browser, base, out) {
+  const wasm = Buffer.from(await (await fetch(`${base}buffon.wasm`)).arrayBuffer());
+  const html = await (await fetch(`${base}index.html`)).text();
+  const saysOn = async (page, url, expected) => {
+    await page.goto(url, {timeout: 60000});
+    await page.waitForFunction(() => document.getElementById('status').classList.contains('failed'),
+                               {timeout: 30000, polling: 50});
+    await new Promise((r) => setTimeout(r, 1000));
+    const {text, alert, canvasShown} = await page.evaluate(() => ({
+      text: document.getElementById('status').textContent, alert: document.getElementById('alert').textContent,
+      canvasShown: getComputedStyle(document.getElementById('screen')).display !== 'none'}));
+    check(expected.every((e) => e.test(text)), `the page said: ${text}`);
+    check(alert === text, `the alert region said: ${alert}`);
+    check(!canvasShown, 'the canvas is shown beside the message');
+    return text;
+  };
+  const served = [
+    {what: 'buffon.js missing', file: 'buffon.js', answer: {status: 404, body: 'Not Found'},
+     expected: [/^buffon\.js is missing beside this page \(the server answered 404/, /unpack the whole zip/]},
+    {what: 'buffon.wasm missing', file: 'buffon.wasm', answer: {status: 404, body: 'Not Found'},
+     expected: [/^buffon\.wasm is missing beside this page/, /unpack the whole zip/]},
+    {what: 'buffon.wasm cut off at a third', file: 'buffon.wasm',
+     answer: {status: 200, contentType: 'application/wasm', body: wasm.subarray(0, Math.floor(wasm.length / 3))},
+     expected: [new RegExp(`^The download of buffon\\.wasm broke off after ${(wasm.length / 3e6).toFixed(1)} MB ` +
+                           `of ${(wasm.length / 1e6).toFixed(1)} MB: reload the page`)]},
+  ];
+  for (const c of served) {
+    await step(`the page says what to do: ${c.what}`, 90, async () => {
+      const page = await browser.newPage();
+      try {
+        await page.setRequestInterception(true);
+        page.on('request', (r) => (r.url().endsWith('/' + c.file) ? r.respond(c.answer) : r.continue()));
+        return await saysOn(page, `${base}index.html`, c.expected);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+  await step('the page says what to do: opened as a file', 60, async () => {
+    const folder = path.join(out, 'as-a-file');
+    fs.mkdirSync(folder, {recursive: true});
+    fs.writeFileSync(path.join(folder, 'index.html'), html);
+    fs.writeFileSync(path.join(folder, 'qtloader.js'), Buffer.from(await (await fetch(`${base}qtloader.js`)).arrayBuffer()));
+    const page = await browser.newPage();
+    try {
+      return await saysOn(page, `file://${path.resolve(folder)}/index.html`,
+                          [/a web server/, /python3 -m http\.server 8000/, /http:\/\/localhost:8000\/index\.html/]);
+    } finally {
+      await page.close();
+    }
+  });
+  const switchedOff = [
+    {what: 'no WebGL', args: ['--disable-3d-apis'], expected: [/no WebGL/, /graphics acceleration/, /reload the page/]},
+    // Without the JavaScript optimizer (the browsers' setting for it starts
+    // V8 so) there is no WebAssembly.
+    {what: 'WebAssembly switched off', args: ['--js-flags=--jitless'],
+     expected: [/WebAssembly switched off/, /switch it on/, /reload the page/]},
+  ];
+  for (const c of switchedOff) {
+    await step(`the page says what to do: ${c.what}`, 90, async () => {
+      const other = await puppeteer.launch({executablePath: chromium, headless: true,
+                                            args: ['--no-sandbox', '--enable-unsafe-swiftshader', ...c.args]});
+      try {
+        return await saysOn(await other.newPage(), `${base}index.html`, c.expected);
+      } finally {
+        await other.close();
+      }
+    });
+  }
+}
+
+// The page's HTML stand-ins for the first page's controls, as a screen
+// reader uses them (keys on focused elements): they follow the window's own
+// controls, and a drop set, started and stopped through them alone ends
+// with its result in the live region.
+async function mirrorSteps(page, base, {result, waitForResult, click}) {
+  const mirror = () => page.evaluate(() => ({
+    count: [...document.querySelectorAll('#mirror-count input')].findIndex((r) => r.checked),
+    counts: [...document.querySelectorAll('#mirror-count label')].map((l) => l.textContent.trim()),
+    spacing: document.getElementById('mirror-spacing').value, length: document.getElementById('mirror-length').value,
+    stop: !document.getElementById('mirror-stop').disabled}));
+  const waitForMirror = (test, what) => page.waitForFunction(test, {timeout: 10000, polling: 20})
+      .catch(async () => { throw new Error(`${what}: the mirror holds ${JSON.stringify(await mirror())}`); });
+  const typeInto = async (selector, text) => {
+    await page.focus(selector);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+    await page.keyboard.type(text);
+    await page.keyboard.press('Tab');
+  };
+
+  await step("the page's HTML controls follow the window's", 90, async () => {
+    await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
+    await waitForResult('', 60);
+    const first = await mirror();
+    check(first.count === 0 && first.spacing === '20' && first.length === '20' && !first.stop &&
+          first.counts.length === 6, `after the first drop: ${JSON.stringify(first)}`);
+    await click(at.count1e8);
+    await waitForMirror(() => document.getElementById('mirror-count-5').checked, 'after a click on 10^8');
+    // A length over twice the spacing moves the spacing: the window's rule, shown in the page.
+    await click(at.length);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+    await page.keyboard.type('50');
+    await page.keyboard.press('Tab');
+    await waitForMirror(() => document.getElementById('mirror-length').value === '50' &&
+                        document.getElementById('mirror-spacing').value === '25', 'after length 50 typed in the window');
+    return JSON.stringify(await mirror());
+  });
+
+  await step("a drop set, run and stopped through the page's HTML controls", 120, async () => {
+    await page.focus('#mirror-count-1');
+    await page.keyboard.press('Space');
+    await typeInto('#mirror-spacing', '30');
+    await typeInto('#mirror-length', '25');
+    // A value out of bounds is bounded by the window and shown back so.
+    await typeInto('#mirror-length', '99');
+    await waitForMirror(() => document.getElementById('mirror-length').value === '50', 'after length 99 typed');
+    await typeInto('#mirror-length', '25');
+    await waitForMirror(() => document.getElementById('mirror-length').value === '25', 'after length 25 typed');
+    await page.focus('#mirror-drop');
+    const shown = await page.$eval('#mirror', (e) => e.getBoundingClientRect().width);
+    check(shown > 100, `the focused controls are ${shown} pixels wide on the page`);
+    const before = await result();
+    await page.keyboard.press('Enter');
+    const text = await waitForResult(before, 60);
+    check(/^\d+ of 10000 lines crossed gridline\./.test(text) && /p = \d+\/10000\*30\/25 = /.test(text),
+          `the drop said: ${text}`);
+    check(await page.$eval('#result', (e) => e.getAttribute('aria-live') === 'polite'), 'the result is no live region');
+
+    await page.focus('#mirror-count-5');
+    await page.keyboard.press('Space');
+    await page.focus('#mirror-drop');
+    await page.keyboard.press('Enter');
+    await waitForMirror(() => !document.getElementById('mirror-stop').disabled, 'STOP during a drop of 10^8');
+    await page.focus('#mirror-stop');
+    await page.keyboard.press('Enter');
+    const stopped = await waitForResult(text, 60);
+    check(/^Drop stopped after \d+ needles?\./.test(stopped), `STOP said: ${stopped}`);
+    await waitForMirror(() => document.getElementById('mirror-stop').disabled, 'STOP after the drop');
+    // The window's STOP button and spacing set back for the steps that follow.
+    await typeInto('#mirror-spacing', '20');
+    await typeInto('#mirror-length', '20');
+    await page.focus('#mirror-count-0');
+    await page.keyboard.press('Space');
+    await waitForMirror(() => document.getElementById('mirror-count-0').checked &&
+                        document.getElementById('mirror-spacing').value === '20', 'after setting back');
+    return `${text.slice(0, 40)}…; then ${stopped.slice(0, 40)}…`;
+  });
+}
+
 const browser = await puppeteer.launch({
   executablePath: chromium, headless: true,
   args: ['--no-sandbox', '--window-size=800,600', '--enable-unsafe-swiftshader'],
@@ -776,6 +1021,13 @@ try {
   // h11: browser zoom, pixel ratios, and the canvas following the window.
   await browserZoomSteps(page);
   await canvasFollowsWindowSteps(page);
+
+  // h13: loading, its failures and the screen-reader mirror
+  await precompressedSteps(base);
+  await loadingProgressSteps(browser, base);
+  await coldLoadSteps(browser, base, timings);
+  await failureSteps(browser, base, out);
+  await mirrorSteps(page, base, {result, waitForResult, click});
 
   // A program that dies is caught by the loader, which says so on the page
   // instead of throwing.
