@@ -148,7 +148,8 @@ void TForm1::SaveTable() {
 }
 
 QString TForm1::ResultReport() const {
-  return buffon::ResultReport(CountedRun(), ExportedRunSettings(), ui_->TimeLbl->Caption(), settings_);
+  return buffon::ResultReport(CountedRun(), ExportedRunSettings(), ui_->TimeLbl->Caption(), settings_,
+                              RepeatLink(ExportedRunSettings()));
 }
 
 void TForm1::CopyResult() {

@@ -8,6 +8,9 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
+#include <QUrl>
+
+#include "report/run_report.h"
 
 class QMessageBox;
 
@@ -36,6 +39,19 @@ void ShowInPage(const char* id, const QString& text);
 // the browser downloads the bytes as a file of this name, and true is
 // returned; on a desktop nothing is done and the caller asks for a path.
 bool DownloadInstead(const QByteArray& bytes, const QString& name);
+
+// In a browser, writes the run into the page's address (its seed and the
+// settings that differ from the start's), in place of the history's entry,
+// so that a reload or the address shared repeats it; on a desktop does nothing.
+void ShowRunInAddress(const RunSettings& run);
+
+// In a browser, the page's address that repeats this run, for the copied
+// result; on a desktop empty, and the result names the command instead.
+QString RepeatLink(const RunSettings& run);
+
+// Opens the address in the browser: from a page in a new tab that has no
+// hold on the page that opened it.
+bool OpenAddress(const QUrl& address);
 
 // Shows the box and returns at once; the box keeps input from the window
 // behind it until it is closed, and is deleted then.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui/page_bridge.h"
+#include "ui/page_link.h"
 
 namespace buffon {
 
@@ -30,6 +31,33 @@ void ShowInPage(const char* id, const QString& text) {
 
 bool DownloadInstead(const QByteArray& bytes, const QString& name) {
   QFileDialog::saveFileContent(bytes, name);
+  return true;
+}
+
+namespace {
+emscripten::val Location() { return emscripten::val::global("location"); }
+
+QString QueryRepeating(const RunSettings& run) {
+  return RepeatQuery(QString::fromStdString(Location()["search"].as<std::string>()), run);
+}
+}  // namespace
+
+void ShowRunInAddress(const RunSettings& run) {
+  const std::string address = Location()["pathname"].as<std::string>() + "?" + QueryRepeating(run).toStdString() +
+                              Location()["hash"].as<std::string>();
+  emscripten::val::global("history").call<void>("replaceState", emscripten::val::null(), std::string(), address);
+}
+
+QString RepeatLink(const RunSettings& run) {
+  return QString::fromStdString(Location()["origin"].as<std::string>() + Location()["pathname"].as<std::string>()) +
+         QLatin1Char('?') + QueryRepeating(run);
+}
+
+// The opened page gets no window.opener: a page it leads on to cannot
+// replace this one behind the student's back.
+bool OpenAddress(const QUrl& address) {
+  emscripten::val::global("window").call<emscripten::val>("open", address.toString(QUrl::FullyEncoded).toStdString(),
+                                                          std::string("_blank"), std::string("noopener"));
   return true;
 }
 

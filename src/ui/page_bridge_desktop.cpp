@@ -1,5 +1,6 @@
 // The desktop's side of the page bridge: a window of its own, real files,
 // and boxes that are waited in.
+#include <QDesktopServices>
 #include <QMessageBox>
 
 #include "ui/page_bridge.h"
@@ -13,6 +14,12 @@ bool WindowIsThePage() { return false; }
 void ShowInPage(const char*, const QString&) {}
 
 bool DownloadInstead(const QByteArray&, const QString&) { return false; }
+
+void ShowRunInAddress(const RunSettings&) {}
+
+QString RepeatLink(const RunSettings&) { return {}; }
+
+bool OpenAddress(const QUrl& address) { return QDesktopServices::openUrl(address); }
 
 void OpenBox(QMessageBox* box) {
   box->setAttribute(Qt::WA_DeleteOnClose);
