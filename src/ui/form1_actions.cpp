@@ -56,6 +56,13 @@ void TForm1::SetUpActions() {
   actions_->On(WindowAction::ZoomOut, [this] { StepZoom(-1); });
   actions_->On(WindowAction::ZoomReset, [this] { SetZoom(1); });
   actions_->On(WindowAction::FullScreen, [this] { ToggleFullScreen(); });
+  for (const auto& [action, step] : {std::pair{WindowAction::NextPage, 1}, std::pair{WindowAction::PreviousPage, -1}}) {
+    const int by = step;
+    actions_->On(action, [this, by] {
+      const int pages = ui_->PageControl1->count();
+      ui_->PageControl1->setCurrentIndex((ui_->PageControl1->currentIndex() + by + pages) % pages);
+    });
+  }
   const auto guarded = [this](void (TForm1::*exportRun)()) {
     return [this, exportRun] { RunGuarded([this, exportRun] { (this->*exportRun)(); }); };
   };

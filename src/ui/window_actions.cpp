@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <algorithm>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/page_bridge.h"
 #include "ui/static_text.h"
 
 namespace buffon {
@@ -22,6 +24,10 @@ struct ActionEntry {
   const char* Text;  // in a menu
   std::vector<QKeySequence> Keys;
   const char* Hint;  // the menu item's tool tip
+  // In a browser page, where the browser keeps some keys for itself before
+  // the page sees them (developer tools, reload, reopened tabs), the keys
+  // used instead; none: the same as on a desktop.
+  std::vector<QKeySequence> PageKeys = {};
 };
 
 // Zoom: Ctrl+plus (Ctrl+= too, where plus is a shifted key), Ctrl+minus,
@@ -45,7 +51,8 @@ const std::vector<ActionEntry>& ActionTable() {
       {WindowAction::CopyPicture,
        "Copy picture",
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-       "The picture as an image, at its own pixel size"},
+       "The picture as an image, at its own pixel size",
+       {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}},
       {WindowAction::SavePicture,
        "Save picture as\u2026",
        {QKeySequence(QKeySequence::Save)},
@@ -54,17 +61,20 @@ const std::vector<ActionEntry>& ActionTable() {
        "Copy table",
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
        "The table as tab-separated values, with the column letters A to G first; during a drop, of the needles "
-       "dropped so far"},
+       "dropped so far",
+       {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B)}},
       {WindowAction::SaveTable,
        "Save table as\u2026",
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
        "The table as CSV, with the decimal point and no grouping, so that every spreadsheet reads it whatever its "
-       "regional settings; during a drop, of the needles dropped so far"},
+       "regional settings; during a drop, of the needles dropped so far",
+       {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)}},
       {WindowAction::CopyResult,
        "Copy result",
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
        "The result, the run time, the 95% interval and the settings and seed of the run; during a drop, of the "
-       "needles dropped so far"},
+       "needles dropped so far",
+       {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R)}},
       {WindowAction::CopyData,
        "Copy data",
        {},
@@ -78,8 +88,18 @@ const std::vector<ActionEntry>& ActionTable() {
       {WindowAction::WatchStep10, "Ten needles", {QKeySequence(Qt::SHIFT | Qt::Key_Right)}, ""},
       {WindowAction::WatchStep100, "A hundred needles", {QKeySequence(Qt::CTRL | Qt::Key_Right)}, ""},
       {WindowAction::WatchNewRun, "New run", {QKeySequence(Qt::Key_Home)}, ""},
+      // The tabs' own Ctrl+Tab and Ctrl+Page Down switch the browser's tabs
+      // in a page: there the pages have keys of their own.
+      {WindowAction::NextPage, "Next page", {}, "", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageDown)}},
+      {WindowAction::PreviousPage, "Previous page", {}, "", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageUp)}},
   };
   return table;
+}
+
+// Whether a key presses the button with the focus, as Space does.
+bool PressesButton(const QKeyEvent& key) {
+  return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+         (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 bool IsPageKey(WindowAction action) {
@@ -108,11 +128,18 @@ bool TakesOutARun(WindowAction action) {
 }
 }  // namespace
 
+std::vector<QKeySequence> TWindowActions::KeysOf(WindowAction action, bool inPage) {
+  for (const ActionEntry& entry : ActionTable())
+    if (entry.Action == action) return inPage && !entry.PageKeys.empty() ? entry.PageKeys : entry.Keys;
+  return {};
+}
+
 TWindowActions::TWindowActions(const Controls& controls) : QObject(controls.Window), controls_(controls) {
   for (const ActionEntry& entry : ActionTable()) {
     if (entry.Action == WindowAction::OpenHomePage) continue;
     auto* action = new QAction(QString::fromUtf8(entry.Text), controls.Window);
-    action->setShortcuts(QList<QKeySequence>(entry.Keys.begin(), entry.Keys.end()));
+    const std::vector<QKeySequence> keys = KeysOf(entry.Action, WindowIsThePage());
+    action->setShortcuts(QList<QKeySequence>(keys.begin(), keys.end()));
     action->setShortcutContext(Qt::WindowShortcut);
     action->setToolTip(QString::fromUtf8(entry.Hint));
     action->setStatusTip(QString::fromUtf8(entry.Hint));
@@ -125,6 +152,7 @@ TWindowActions::TWindowActions(const Controls& controls) : QObject(controls.Wind
   for (QWidget* control :
        std::initializer_list<QWidget*>{controls.Pictures[0], controls.Pictures[1], controls.Result, controls.Table})
     SetUpMenu(control);
+  for (QAbstractButton* button : controls.Window->findChildren<QPushButton*>()) button->installEventFilter(this);
 }
 
 void TWindowActions::AddPicture(TImage* picture, PictureExports exports) {
@@ -149,10 +177,19 @@ void TWindowActions::KeepOwnKeys(QWidget* page) {
 
 // A shortcut override taken by the control with the focus gives it the key
 // instead of the window's shortcut.
+// Enter on a button presses it, as Space does: a page's visitors and
+// Windows' users expect it of every button, not only of a box's default.
 bool TWindowActions::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride && UsesKey(watched, *static_cast<QKeyEvent*>(event))) {
     event->accept();
     return true;
+  }
+  if (event->type() == QEvent::KeyPress && PressesButton(*static_cast<QKeyEvent*>(event))) {
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button && button->isEnabled() && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+      button->click();
+      return true;
+    }
   }
   return QObject::eventFilter(watched, event);
 }
@@ -164,7 +201,7 @@ void TWindowActions::On(WindowAction action, std::function<void()> handler) {
 // The pictures take the focus when clicked, for the Menu key and Shift+F10,
 // without entering the Tab order. The result label takes none: a label with
 // the focus tells assistive technology of every new text, and the plotted
-// drop writes one for each needle. Ctrl+Shift+R copies it.
+// drop writes one for each needle. The Copy result key copies it.
 void TWindowActions::SetUpMenu(QWidget* control) {
   control->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(control, &QWidget::customContextMenuRequested, this,

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "report/data_table.h"
 #include "report/format.h"
@@ -41,6 +42,9 @@ enum class WindowAction {
   WatchStep10,
   WatchStep100,
   WatchNewRun,
+  // A page's keys for the tabs, whose own keys a browser keeps.
+  NextPage,
+  PreviousPage,
 };
 
 class TWindowActions : public QObject {
@@ -55,6 +59,9 @@ class TWindowActions : public QObject {
     TStaticText* Link;
   };
   explicit TWindowActions(const Controls& controls);
+
+  // The action's keys on a desktop, or in a browser page (inPage).
+  static std::vector<QKeySequence> KeysOf(WindowAction action, bool inPage);
 
   // What a picture with data behind it is saved as: its menu offers the
   // data beside the picture.

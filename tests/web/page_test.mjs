@@ -126,6 +126,152 @@ const footprint = ([x1, y1, x2, y2]) =>
   ({left: Math.min(x1, x2) - 1, top: Math.min(y1, y2) - 1, right: Math.max(x1, x2) + 1, bottom: Math.max(y1, y2) + 1});
 const inside = (r, x, y) => x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 
+// The page's address: the settings read in the page's words, the run's seed
+// written back so that a reload repeats the run, and text from the address
+// shown as it was written. t: the main flow's page and helpers.
+async function addressSteps(t) {
+  const {page, result, waitForResult} = t;
+  const alertText = () => page.$eval('#alert', (e) => e.textContent);
+  const search = () => page.evaluate(() => location.search);
+
+  await step('?fast=1 and ?fast=true start with the fast drop, ?fast=0 with the plotted one', 120, async () => {
+    const said = [];
+    for (const [fast, kind] of [['1', 'fast drop'], ['true', 'fast drop'], ['0', 'plotted drop']]) {
+      await page.goto(`${base}index.html?seed=1&count=1000&fast=${fast}`, {timeout: 60000});
+      await waitForResult('', 60);
+      const tip = await page.evaluate(() => location.search);
+      check((await alertText()) === '', `fast=${fast} was refused: ${await alertText()}`);
+      // The address a run writes names the fast drop only for one.
+      check(kind === 'fast drop' ? tip === '?seed=1&count=1000&fast=1' : tip === '?seed=1&count=1000',
+            `after fast=${fast} the address is ${tip}`);
+      said.push(`fast=${fast}: ${tip}`);
+    }
+    return said.join('; ');
+  });
+
+  await step("the run's seed is written into the address, and a reload repeats the run", 180, async () => {
+    await page.goto(`${base}index.html?count=1000`, {timeout: 60000});
+    const first = await waitForResult('', 60);
+    const written = await search();
+    const seed = written.match(/^\?count=1000&seed=(\d+)$/);
+    check(seed, `the address after the first drop: ${written}`);
+    await page.reload({timeout: 60000});
+    const again = await waitForResult('', 60);
+    check(again.split('\n')[0] === first.split('\n')[0] && (await search()) === written,
+          `after a reload: ${again.split('\n')[0]} at ${await search()}, before ${first.split('\n')[0]}`);
+    // A shared link is the same address in a new tab.
+    const other = await page.browser().newPage();
+    await other.setViewport({width: 800, height: 600});
+    await other.goto(`${base}index.html${written}`, {timeout: 60000});
+    await other.waitForFunction(() => document.getElementById('result').textContent !== '',
+                                {timeout: 60000, polling: 20});
+    const shared = await other.$eval('#result', (e) => e.textContent);
+    await other.close();
+    await page.bringToFront();
+    check(shared.split('\n')[0] === first.split('\n')[0], `the shared link: ${shared.split('\n')[0]}`);
+    return `${written}: ${first.split('\n')[0]}`;
+  });
+
+  // Each refused in the page's words, the defaults run, and the address
+  // cleared of it: the run writes its own seed there.
+  await step('print, help, version and unknown names in the address are refused in its words', 240, async () => {
+    const cases = [
+      ['seed=1&count=1000&print', /^print in the address is for the program on a computer/],
+      ['help', /^help in the address is not a setting: the address takes seed, count, spacing, length, fast and scale/],
+      ['count=1000&version', /^version in the address is not a setting: this page is buffon \d+\.\d+\.\d+/],
+      ['count=1000&colour=red', /^colour=red in the address is not a setting of the page: the address takes seed/],
+    ];
+    for (const [query, expected] of cases) {
+      await page.goto(`${base}index.html?${query}`, {timeout: 60000});
+      const first = await waitForResult('', 60);
+      const said = await alertText();
+      check(expected.test(said) && !said.includes('--'), `?${query}: the alert said: ${said}`);
+      check(/^\d+ of 1000000 lines crossed gridline\./.test(first), `?${query}: the first drop said ${first}`);
+      const written = await search();
+      check(/^\?seed=\d+$/.test(written), `?${query}: the address after the drop is ${written}`);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => document.getElementById('alert').textContent === '',
+                                 {timeout: 10000, polling: 20});
+    }
+    return `${cases.length} addresses refused, each with the defaults run`;
+  });
+
+  await step('markup in the address is shown as the text it is', 120, async () => {
+    const seed = '<h1>Your computer is infected</h1><a href="https://example.org/">Click here</a>';
+    await page.goto(`${base}index.html?seed=${encodeURIComponent(seed)}`, {timeout: 60000});
+    await waitForResult('', 60);
+    const said = await alertText();
+    check(said === `seed=${seed} in the address is not a whole number from 0 to 4294967295.`, `the alert said: ${said}`);
+    check(await page.evaluate(() => !document.querySelector('#alert *') && !document.querySelector('body > h1')),
+          'the address made elements of the page');
+    await page.keyboard.press('Enter');
+    return said;
+  });
+}
+
+// The page's keys: the browsers' own (developer tools, reload, reopened
+// tab) do nothing in the program, its own keys in their place do what the
+// menus say, and the tabs have keys of their own. Needs the clipboard's
+// permission, given by the copying step.
+async function keySteps(t) {
+  const {page, result, waitForResult, keys} = t;
+  const clipboard = () => page.evaluate(async () => {
+    const found = {};
+    for (const item of await navigator.clipboard.read()) {
+      for (const type of item.types) found[type] = await (await item.getType(type)).text();
+    }
+    return found;
+  });
+  const settle = () => new Promise((r) => setTimeout(r, 1000));
+  const tableText = () => page.$eval('#table', (e) => e.textContent);
+
+  await step("the browsers' keys copy nothing; the page's own keys copy and turn the pages", 120, async () => {
+    await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
+    await waitForResult('', 60);
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    const r = at.picture;
+    await page.mouse.click(r.left + 5, r.top + 5);
+    for (const letter of ['KeyR', 'KeyC', 'KeyT', 'KeyS']) {
+      await keys('Control', 'Shift', letter);
+      await settle();
+      const found = await clipboard();
+      check(Object.values(found).every((v) => v === ''), `Ctrl+Shift+${letter.slice(3)} copied ${JSON.stringify(found).slice(0, 80)}`);
+    }
+    await keys('Control', 'Alt', 'KeyB');
+    let table = '';
+    for (let i = 0; i < 50 && !table; i++) {
+      await new Promise((r) => setTimeout(r, 100));
+      table = (await clipboard())['text/plain'] || '';
+    }
+    check(table.startsWith('A\tB\tC\tD\tE\tF\tG'), `Ctrl+Alt+B copied: ${table.slice(0, 40)}`);
+    check((await tableText()) === '', 'the distribution table was there before its page was shown');
+    await keys('Control', 'Alt', 'PageDown');
+    await page.waitForFunction(() => document.getElementById('table').textContent.includes('Estimate of Pi'),
+                               {timeout: 30000, polling: 50});
+    // Back on the first page the drop button is where it was: a drop runs.
+    await keys('Control', 'Alt', 'PageUp');
+    await settle();
+    const before = await result();
+    await page.mouse.click(...at.dropButton);
+    const next = await waitForResult(before, 60);
+    check(/^\d+ of 1000 lines crossed gridline\./.test(next), `after Ctrl+Alt+PageUp the drop said ${next}`);
+    return `Ctrl+Shift+R, C, T and S copied nothing; Ctrl+Alt+B the table; Ctrl+Alt+PageDown and PageUp turned the pages`;
+  });
+
+  // The focus on the drop button by Tab from the count, then Enter.
+  await step('Enter presses the button with the focus', 60, async () => {
+    await page.mouse.click(...at.count1000);
+    const before = await result();
+    await page.mouse.click(...at.dropButton);
+    await waitForResult(before, 60);
+    const after = await result();
+    await page.keyboard.press('Enter');
+    const pressed = await waitForResult(after, 60);
+    check(/^\d+ of 1000 lines crossed gridline\./.test(pressed), `Enter's drop said ${pressed}`);
+    return pressed.split('\n')[0];
+  });
+}
+
 const browser = await puppeteer.launch({
   executablePath: chromium, headless: true,
   args: ['--no-sandbox', '--window-size=800,600', '--enable-unsafe-swiftshader'],
@@ -300,7 +446,7 @@ try {
 
   // A page has no folders of its own: saving downloads the file. Ctrl+S
   // after a drop gives the needle picture, with the pixels the page shows;
-  // Ctrl+Shift+S on the distribution page the table as CSV, with the
+  // Ctrl+Alt+S on the distribution page the table as CSV, with the
   // numbers the table shows.
   await step('saving downloads the picture as PNG and the table as CSV', 120, async () => {
     const downloads = path.join(out, 'downloads');
@@ -326,7 +472,7 @@ try {
     await click(at.chartTab);
     await page.waitForFunction(() => document.getElementById('table').textContent.includes('Estimate of Pi'),
                                {timeout: 30000, polling: 50});
-    await keys('Control', 'Shift', 'KeyS');
+    await keys('Control', 'Alt', 'KeyS');
     const csv = (await downloaded('distribution.csv')).toString('utf8');
     const rows = csv.split('\r\n');
     check(rows[0] === 'A,B,C,D,E,F,G' && rows.at(-1) === '', `the CSV begins ${rows[0]} and ends ${rows.at(-1)}`);
@@ -340,7 +486,7 @@ try {
     return `needles.png 361 x 313 as shown; distribution.csv ${fromCsv.length} rows as in the table`;
   });
 
-  // Ctrl+Shift+R and Ctrl+Shift+C on the same run (seed 1, 1,000 needles):
+  // Ctrl+Alt+R and Ctrl+Alt+C on the same run (seed 1, 1,000 needles):
   // the browser's clipboard gets the result with its interval and seed, and
   // the picture as PNG.
   await step('copying puts the result and the picture on the clipboard', 60, async () => {
@@ -356,7 +502,7 @@ try {
     await page.evaluate(() => navigator.clipboard.writeText(''));
     const r = at.picture;
     await click([r.left + 5, r.top + 5]);
-    await keys('Control', 'Shift', 'KeyR');
+    await keys('Control', 'Alt', 'KeyR');
     let found = {};
     for (let i = 0; i < 50 && !(found['text/plain'] || []).length; i++) {
       await new Promise((done) => setTimeout(done, 100));
@@ -365,8 +511,8 @@ try {
     const lines = Buffer.from(found['text/plain'] || []).toString('utf8').split('\n');
     check(lines[0] === '659 of 1000 lines crossed gridline' &&
           lines.includes('95% interval 2.908 to 3.179 (standard error 0.069)') &&
-          lines.includes('seed 1: buffon --seed 1 --count 1000 repeats this'), `copied: ${lines.join(' / ')}`);
-    await keys('Control', 'Shift', 'KeyC');
+          lines.includes(`seed 1: ${base}index.html?seed=1&count=1000 repeats this`), `copied: ${lines.join(' / ')}`);
+    await keys('Control', 'Alt', 'KeyC');
     for (let i = 0; i < 50 && !found['image/png']; i++) {
       await new Promise((done) => setTimeout(done, 100));
       found = await clipboard();
@@ -556,7 +702,7 @@ try {
     await page.goto(`${base}index.html?count=7`, {timeout: 60000});
     const first = await waitForResult('', 60);
     const said = await page.$eval('#alert', (e) => e.textContent);
-    const expected = "buffon: --count '7' is not one of 1000, 10000, 100000, 1000000, 10000000 and 100000000.";
+    const expected = 'count=7 in the address is not one of 1000, 10000, 100000, 1000000, 10000000 and 100000000.';
     check(said === expected, `the alert region said: ${said}`);
     check(/^\d+ of 1000000 lines crossed gridline\./.test(first), `the first drop said: ${first}`);
     await click(at.count1000);
@@ -568,6 +714,10 @@ try {
     check(/^\d+ of 1000000 lines crossed gridline\./.test(next), `the click behind the box went through: ${next}`);
     return said;
   });
+
+  // Input and the address.
+  await keySteps({page, result, waitForResult, click, keys});
+  await addressSteps({page, result, waitForResult, click, keys});
 
   // A program that dies is caught by the loader, which says so on the page
   // instead of throwing.
