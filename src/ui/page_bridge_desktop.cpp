@@ -21,6 +21,10 @@ QString RepeatLink(const RunSettings&) { return {}; }
 
 bool OpenAddress(const QUrl& address) { return QDesktopServices::openUrl(address); }
 
+void TakePageInput(QWidget*, std::function<void(const QString&)>) {}
+
+bool LeaveToPage(bool) { return false; }
+
 void OpenBox(QMessageBox* box) {
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();

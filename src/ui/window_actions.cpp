@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -153,6 +154,49 @@ TWindowActions::TWindowActions(const Controls& controls) : QObject(controls.Wind
        std::initializer_list<QWidget*>{controls.Pictures[0], controls.Pictures[1], controls.Result, controls.Table})
     SetUpMenu(control);
   for (QAbstractButton* button : controls.Window->findChildren<QPushButton*>()) button->installEventFilter(this);
+  TakePageInput(controls.Window, [this](const QString& name) { PressedInPage(name); });
+  // In a page Tab goes on from the window's last control to the page's
+  // next element, as from any element of a page, instead of round the window.
+  if (WindowIsThePage()) {
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { LeaveOnWrap(old, now); });
+  }
+}
+
+// Whether the focus went round the window's end: to a control before the
+// one it came from (forward), or after it (backward).
+void TWindowActions::LeaveOnWrap(QWidget* old, QWidget* now) {
+  if (!tabbing_ || !old || !now) return;
+  const bool forward = *tabbing_;
+  tabbing_.reset();
+  QWidget* const window = controls_.Window;
+  const auto place = [window](const QWidget* control) {
+    int i = 0;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain(), ++i)
+      if (w == control) return i;
+    return -1;
+  };
+  const int from = place(old), to = place(now);
+  if (from < 0 || to < 0) return;
+  if (forward ? to <= from : to >= from) LeaveToPage(forward);
+}
+
+// The page's buttons beside the window, by their data-action names.
+void TWindowActions::PressedInPage(const QString& name) {
+  static const std::pair<const char*, WindowAction> kButtons[] = {{"copy-picture", WindowAction::CopyPicture},
+                                                                  {"save-picture", WindowAction::SavePicture},
+                                                                  {"copy-table", WindowAction::CopyTable},
+                                                                  {"save-table", WindowAction::SaveTable},
+                                                                  {"copy-result", WindowAction::CopyResult}};
+  for (const auto& [button, action] : kButtons) {
+    if (name != QLatin1String(button)) continue;
+    // Offered as the menus offer them: the run's texts once there is a run.
+    const bool ran = ran_ && ran_();
+    if (TakesOutARun(action) && !ran) return;
+    QAction* const qaction = actions_.at(action);
+    qaction->setEnabled(true);
+    qaction->trigger();
+  }
 }
 
 void TWindowActions::AddPicture(TImage* picture, PictureExports exports) {
@@ -184,6 +228,16 @@ bool TWindowActions::eventFilter(QObject* watched, QEvent* event) {
     event->accept();
     return true;
   }
+  if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget() &&
+      controls_.Window->isAncestorOf(QApplication::focusWidget())) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)))
+      tabbing_ = false;
+    else if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+      tabbing_ = true;
+  }
+  // A Tab that moved nothing (a control that keeps it) leaves nothing behind.
+  if (event->type() == QEvent::KeyRelease) tabbing_.reset();
   if (event->type() == QEvent::KeyPress && PressesButton(*static_cast<QKeyEvent*>(event))) {
     auto* button = qobject_cast<QPushButton*>(watched);
     if (button && button->isEnabled() && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {

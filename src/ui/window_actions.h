@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "report/data_table.h"
@@ -97,6 +98,8 @@ class TWindowActions : public QObject {
 
  private:
   void SetUpMenu(QWidget* control);
+  void PressedInPage(const QString& name);
+  void LeaveOnWrap(QWidget* old, QWidget* now);
   void ShowContextMenu(QWidget* control, QPoint at);
 
   Controls controls_;
@@ -105,6 +108,7 @@ class TWindowActions : public QObject {
   std::function<bool()> ran_;
   QPointer<QMenu> pictureMenu_;    // a picture's menu, until it is deleted
   TImage* menuPicture_ = nullptr;  // that menu's picture
+  std::optional<bool> tabbing_;    // a Tab (true) or Shift+Tab on its way, in a page
 };
 
 }  // namespace buffon

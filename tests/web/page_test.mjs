@@ -150,26 +150,28 @@ async function addressSteps(t) {
   });
 
   await step("the run's seed is written into the address, and a reload repeats the run", 180, async () => {
+    // The crossings, which the seed decides; the run time differs.
+    const crossed = (text) => (text.match(/^\d+ of 1000 lines crossed gridline/) || ['nothing'])[0];
     await page.goto(`${base}index.html?count=1000`, {timeout: 60000});
-    const first = await waitForResult('', 60);
+    const first = crossed(await waitForResult('', 60));
     const written = await search();
     const seed = written.match(/^\?count=1000&seed=(\d+)$/);
     check(seed, `the address after the first drop: ${written}`);
     await page.reload({timeout: 60000});
-    const again = await waitForResult('', 60);
-    check(again.split('\n')[0] === first.split('\n')[0] && (await search()) === written,
-          `after a reload: ${again.split('\n')[0]} at ${await search()}, before ${first.split('\n')[0]}`);
+    const again = crossed(await waitForResult('', 60));
+    check(again === first && (await search()) === written,
+          `after a reload: ${again} at ${await search()}, before ${first}`);
     // A shared link is the same address in a new tab.
     const other = await page.browser().newPage();
     await other.setViewport({width: 800, height: 600});
     await other.goto(`${base}index.html${written}`, {timeout: 60000});
     await other.waitForFunction(() => document.getElementById('result').textContent !== '',
                                 {timeout: 60000, polling: 20});
-    const shared = await other.$eval('#result', (e) => e.textContent);
+    const shared = crossed(await other.$eval('#result', (e) => e.textContent));
     await other.close();
     await page.bringToFront();
-    check(shared.split('\n')[0] === first.split('\n')[0], `the shared link: ${shared.split('\n')[0]}`);
-    return `${written}: ${first.split('\n')[0]}`;
+    check(shared === first, `the shared link: ${shared}, the first drop ${first}`);
+    return `${written}: ${first} on the reload and the shared link`;
   });
 
   // Each refused in the page's words, the defaults run, and the address
@@ -206,6 +208,165 @@ async function addressSteps(t) {
           'the address made elements of the page');
     await page.keyboard.press('Enter');
     return said;
+  });
+}
+
+// The menus by mouse and touch, and the page's own buttons beside the
+// window. Needs the clipboard's permission and the downloads' folder, given
+// by the copying and saving steps.
+async function menuSteps(t) {
+  const {page, waitForResult} = t;
+  const clipboard = () => page.evaluate(async () => {
+    const found = {};
+    for (const item of await navigator.clipboard.read()) {
+      for (const type of item.types) {
+        const blob = await item.getType(type);
+        found[type] = type.startsWith('text/') ? await blob.text() : blob.size;
+      }
+    }
+    return found;
+  });
+  const waitForClipboard = async (type, what) => {
+    for (let i = 0; i < 50; i++) {
+      const found = await clipboard();
+      if (found[type]) return found[type];
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    throw new Error(`${what} put no ${type} on the clipboard`);
+  };
+  const r = at.picture;
+  const point = [r.left + 60, r.top + 60];
+  // The menu opens at the point, its first item, Copy picture, just below
+  // and right of it.
+  const firstItem = [point[0] + 30, point[1] + 10];
+  const menuShown = async (before) => {
+    const clip = {x: point[0], y: point[1], width: 120, height: 40};
+    for (let i = 0; i < 30; i++) {
+      const now = await page.screenshot({clip});
+      if (Buffer.compare(now, before) !== 0) return;
+      await new Promise((done) => setTimeout(done, 100));
+    }
+    throw new Error('no menu was drawn at the point');
+  };
+
+  await step("a right click opens the picture's menu, whose item copies it", 120, async () => {
+    await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
+    await waitForResult('', 60);
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    const before = await page.screenshot({clip: {x: point[0], y: point[1], width: 120, height: 40}});
+    await page.mouse.click(...point, {button: 'right'});
+    await menuShown(before);
+    await page.mouse.click(...firstItem);
+    const size = await waitForClipboard('image/png', "the menu's Copy picture");
+    return `a PNG of ${size} bytes copied from the menu`;
+  });
+
+  await step("a long touch opens the picture's menu, and a tap on its item copies it", 120, async () => {
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    const before = await page.screenshot({clip: {x: point[0], y: point[1], width: 120, height: 40}});
+    await page.touchscreen.touchStart(...point);
+    await new Promise((done) => setTimeout(done, 900));
+    await page.touchscreen.touchEnd();
+    await menuShown(before);
+    await page.touchscreen.tap(...firstItem);
+    const size = await waitForClipboard('image/png', "the touched menu's Copy picture");
+    // A short tap opens no menu: the picture stays as it is.
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    const still = await page.screenshot({clip: {x: point[0], y: point[1], width: 120, height: 40}});
+    await page.touchscreen.tap(...point);
+    await new Promise((done) => setTimeout(done, 1200));
+    const after = await page.screenshot({clip: {x: point[0], y: point[1], width: 120, height: 40}});
+    check(Buffer.compare(still, after) === 0, 'a short tap opened a menu');
+    return `a PNG of ${size} bytes copied by touch`;
+  });
+
+  await step("the page's buttons copy and save the picture, the table and the result", 120, async () => {
+    const downloads = path.join(out, 'downloads');
+    fs.rmSync(downloads, {recursive: true, force: true});
+    fs.mkdirSync(downloads, {recursive: true});
+    const session = await page.browser().target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    const press = async (action) => {
+      const button = await page.$(`button[data-action="${action}"]`);
+      check(button && !(await button.evaluate((b) => b.disabled)), `no enabled ${action} button`);
+      const box = await button.boundingBox();
+      check(box.y >= 569, `the ${action} button is over the window, at ${box.y}`);
+      await button.click();
+    };
+    const downloaded = async (name) => {
+      const file = path.join(downloads, name);
+      for (let i = 0; i < 100 && !fs.existsSync(file); i++) await new Promise((done) => setTimeout(done, 100));
+      check(fs.existsSync(file), `no ${name} downloaded`);
+      return fs.readFileSync(file);
+    };
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await press('copy-result');
+    const text = await waitForClipboard('text/plain', 'Copy result');
+    check(text.startsWith('659 of 1000 lines crossed gridline') &&
+          text.includes(`seed 1: ${base}index.html?seed=1&count=1000 repeats this`), `Copy result: ${text}`);
+    await press('copy-table');
+    let table = '';
+    for (let i = 0; i < 50 && !table.startsWith('A\t'); i++) {
+      await new Promise((done) => setTimeout(done, 100));
+      table = (await clipboard())['text/plain'] || '';
+    }
+    check(table.startsWith('A\tB\tC\tD\tE\tF\tG'), `Copy table: ${table.slice(0, 30)}`);
+    await press('copy-picture');
+    await waitForClipboard('image/png', 'Copy picture');
+    await press('save-picture');
+    const png = decodePng(await downloaded('needles.png'));
+    check(png.width === 361 && png.height === 313, `the saved picture is ${png.width} x ${png.height}`);
+    await press('save-table');
+    const csv = (await downloaded('distribution.csv')).toString('utf8');
+    check(csv.startsWith('A,B,C,D,E,F,G\r\n'), `the saved table begins ${csv.slice(0, 20)}`);
+    return 'the result with its link, the table, the picture; needles.png and distribution.csv saved';
+  });
+}
+
+// A drop in a tab behind another keeps its speed: a browser of its own
+// that, as an ordinary one does, slows the timers of a hidden tab (the
+// test's main browser is started without that). The program's own run
+// time of 100,000 plotted needles, shown and hidden.
+async function backgroundSteps() {
+  await step('a drop in a hidden tab runs as fast as in a shown one', 240, async () => {
+    const slowing = await puppeteer.launch({
+      executablePath: chromium, headless: true, args: ['--no-sandbox', '--enable-unsafe-swiftshader'],
+      ignoreDefaultArgs: ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                          '--disable-backgrounding-occluded-windows'],
+    });
+    try {
+      const page = await slowing.newPage();
+      await page.setViewport({width: 800, height: 600});
+      const runTime = async () => {
+        await page.waitForFunction(() => document.getElementById('result').textContent !== '',
+                                   {timeout: 200000, polling: 500});
+        const text = await page.$eval('#result', (e) => e.textContent);
+        const seconds = text.match(/Run time: ([\d.]+) seconds/);
+        check(seconds, `the drop said ${text}`);
+        return Number(seconds[1]);
+      };
+      await page.goto(`${base}index.html?seed=1&count=100000`, {timeout: 60000});
+      const shown = await runTime();
+      const front = await slowing.newPage();
+      await front.bringToFront();
+      // The timers of a hidden tab are slowed only some time after it is hidden.
+      await new Promise((r) => setTimeout(r, 2000));
+      check(await page.evaluate(() => document.hidden), 'the tab behind is not hidden: nothing is tested');
+      const slowed = await page.evaluate(() => new Promise((resolve) => {
+        const start = performance.now();
+        let n = 0;
+        // Chained timers past the fifth are the ones a hidden tab slows.
+        const next = () => (++n === 20 ? resolve(performance.now() - start) : setTimeout(next, 0));
+        next();
+      }));
+      check(slowed > 1000, `twenty chained timers of the hidden tab took only ${slowed.toFixed(0)} ms: the browser does not slow them`);
+      await page.goto(`${base}index.html?seed=1&count=100000`, {timeout: 60000});
+      const hidden = await runTime();
+      check(hidden <= 2 * shown + 1, `100,000 needles took ${hidden} s hidden, ${shown} s shown`);
+      return `100,000 needles in ${shown} s shown, ${hidden} s hidden (twenty chained timers: ${slowed.toFixed(0)} ms)`;
+    } finally {
+      await slowing.close();
+    }
   });
 }
 
@@ -256,6 +417,24 @@ async function keySteps(t) {
     const next = await waitForResult(before, 60);
     check(/^\d+ of 1000 lines crossed gridline\./.test(next), `after Ctrl+Alt+PageUp the drop said ${next}`);
     return `Ctrl+Shift+R, C, T and S copied nothing; Ctrl+Alt+B the table; Ctrl+Alt+PageDown and PageUp turned the pages`;
+  });
+
+  // Tab goes through the window's controls and on to the page's buttons;
+  // Shift+Tab from the first of them back into the window.
+  await step('Tab leaves the window for the page, and Shift+Tab comes back', 60, async () => {
+    await page.mouse.click(...at.count1000);
+    const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.dataset.action || document.activeElement.tagName);
+    check((await focused()) === 'screen', `a click on the window left the keyboard on ${await focused()}`);
+    let presses = 0;
+    while ((await focused()) === 'screen' && presses < 40) {
+      await page.keyboard.press('Tab');
+      presses++;
+    }
+    const reached = await focused();
+    check(reached === 'copy-picture', `after ${presses} Tabs the keyboard is on ${reached}`);
+    await keys('Shift', 'Tab');
+    check((await focused()) === 'screen', `Shift+Tab from the first button went to ${await focused()}`);
+    return `the page's first button after ${presses} Tabs, and back`;
   });
 
   // The focus on the drop button by Tab from the count, then Enter.
@@ -716,6 +895,8 @@ try {
   });
 
   // Input and the address.
+  await menuSteps({page, result, waitForResult, click, keys});
+  await backgroundSteps();
   await keySteps({page, result, waitForResult, click, keys});
   await addressSteps({page, result, waitForResult, click, keys});
 
