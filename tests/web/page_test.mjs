@@ -216,13 +216,20 @@ async function addressSteps(t) {
 // by the copying and saving steps.
 async function menuSteps(t) {
   const {page, waitForResult} = t;
+  // Read while the program writes it, the clipboard may change under the
+  // read: that read counts as nothing there yet.
   const clipboard = () => page.evaluate(async () => {
     const found = {};
-    for (const item of await navigator.clipboard.read()) {
-      for (const type of item.types) {
-        const blob = await item.getType(type);
-        found[type] = type.startsWith('text/') ? await blob.text() : blob.size;
+    try {
+      for (const item of await navigator.clipboard.read()) {
+        for (const type of item.types) {
+          const blob = await item.getType(type);
+          found[type] = type.startsWith('text/') ? await blob.text() : blob.size;
+        }
       }
+    } catch (e) {
+      if (e.name !== 'InvalidStateError') throw e;
+      return {};
     }
     return found;
   });
@@ -378,8 +385,14 @@ async function keySteps(t) {
   const {page, result, waitForResult, keys} = t;
   const clipboard = () => page.evaluate(async () => {
     const found = {};
-    for (const item of await navigator.clipboard.read()) {
-      for (const type of item.types) found[type] = await (await item.getType(type)).text();
+    try {
+      for (const item of await navigator.clipboard.read()) {
+        for (const type of item.types) found[type] = await (await item.getType(type)).text();
+      }
+    } catch (e) {
+      // Changed under the read by the program's own writing: read again.
+      if (e.name !== 'InvalidStateError') throw e;
+      return {changing: 'the clipboard changed while it was read'};
     }
     return found;
   });
