@@ -450,6 +450,21 @@ async function keySteps(t) {
     return `the page's first button after ${presses} Tabs, and back`;
   });
 
+  // What the program asks of the browser when the bottom line is clicked:
+  // a new tab that gets no window.opener back to this page.
+  await step('the home page opens with noopener', 60, async () => {
+    await page.evaluate(() => {
+      window.openedWith = [];
+      window.open = (...args) => { window.openedWith.push(args); return null; };
+    });
+    await page.mouse.click(...at.link);
+    await page.waitForFunction(() => window.openedWith.length > 0, {timeout: 10000, polling: 50});
+    const [address, target, features] = await page.evaluate(() => window.openedWith[0]);
+    check(address.startsWith('https://en.wikipedia.org/wiki/Buffon') && target === '_blank' &&
+          /(^|,)\s*noopener/.test(features || ''), `opened with ${address}, ${target}, ${features}`);
+    return `${target}, ${features}`;
+  });
+
   // The focus on the drop button by Tab from the count, then Enter.
   await step('Enter presses the button with the focus', 60, async () => {
     await page.mouse.click(...at.count1000);
