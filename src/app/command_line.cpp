@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "sim/run_state.h"
 
@@ -68,6 +69,57 @@ QString RepeatedOptionText(const QCommandLineParser& parser, std::initializer_li
   return QString();
 }
 }  // namespace
+
+CommandLine ReadSettings(const SettingValues& values, const SettingWords& words) {
+  const auto failure = [&words](const QString& text) {
+    CommandLine line;
+    line.What = CommandLine::Action::Error;
+    line.Text = words.Prefix + text;
+    return line;
+  };
+  CommandLine line;
+  if (values.Seed) {
+    const auto n = WholeNumber(*values.Seed, 0, std::numeric_limits<uint32_t>::max());
+    if (!n)
+      return failure(QStringLiteral("%1 is not a whole number from 0 to 4294967295.")
+                         .arg(words.Given(QStringLiteral("seed"), *values.Seed)));
+    line.Start.Run.Seed = static_cast<uint32_t>(*n);
+    line.Start.SeedGiven = true;
+  }
+  if (values.Count) {
+    const auto n = WholeNumber(*values.Count, 1000, 100000000);
+    const int item = n ? ItemForNeedleCount(*n) : 0;
+    if (!n || NeedleCountForItem(item) != *n)
+      return failure(QStringLiteral("%1 is not one of 1000, 10000, 100000, 1000000, 10000000 and 100000000.")
+                         .arg(words.Given(QStringLiteral("count"), *values.Count)));
+    line.Start.Run.Count = NeedleCountForItem(item);
+  }
+  RunSettings& run = line.Start.Run;
+  for (const auto& [value, name, target] :
+       {std::tuple{&values.Spacing, "spacing", &run.Spacing}, std::tuple{&values.Length, "length", &run.Length}}) {
+    if (!*value) continue;
+    const auto n = WholeNumber(**value, 5, 50);
+    if (!n)
+      return failure(
+          QStringLiteral("%1 is not a whole number from 5 to 50.").arg(words.Given(QLatin1String(name), **value)));
+    *target = static_cast<int32_t>(*n);
+  }
+  if (run.Length > 2 * run.Spacing)
+    return failure(QStringLiteral("a needle length of %1 is more than twice the spacing of %2: the length may be at "
+                                  "most twice the spacing (both are 20 unless %3 say otherwise).")
+                       .arg(run.Length)
+                       .arg(run.Spacing)
+                       .arg(words.SpacingAndLength));
+  if (values.Scale) {
+    const auto f = DecimalNumber(*values.Scale, 0.5, 4);
+    if (!f)
+      return failure(
+          QStringLiteral("%1 is not a number from 0.5 to 4.").arg(words.Given(QStringLiteral("scale"), *values.Scale)));
+    line.Start.Zoom = *f;
+  }
+  run.Fast = values.Fast;
+  return line;
+}
 
 CommandLine ReadCommandLine(const QStringList& args) {
   QCommandLineParser parser;
@@ -137,42 +189,17 @@ CommandLine ReadCommandLine(const QStringList& args) {
     return Failure(QStringLiteral("'%1' is not an option; buffon takes no file or other argument. See buffon --help.")
                        .arg(parser.positionalArguments().front()));
 
-  if (parser.isSet(seed)) {
-    const auto n = WholeNumber(parser.value(seed), 0, std::numeric_limits<uint32_t>::max());
-    if (!n)
-      return Failure(QStringLiteral("--seed '%1' is not a whole number from 0 to 4294967295.").arg(parser.value(seed)));
-    line.Start.Run.Seed = static_cast<uint32_t>(*n);
-    line.Start.SeedGiven = true;
-  }
-  if (parser.isSet(count)) {
-    const auto n = WholeNumber(parser.value(count), 1000, 100000000);
-    const int item = n ? ItemForNeedleCount(*n) : 0;
-    if (!n || NeedleCountForItem(item) != *n)
-      return Failure(QStringLiteral("--count '%1' is not one of 1000, 10000, 100000, 1000000, 10000000 and 100000000.")
-                         .arg(parser.value(count)));
-    line.Start.Run.Count = NeedleCountForItem(item);
-  }
-  RunSettings& run = line.Start.Run;
-  for (const auto& [option, name, target] :
-       {std::tuple{&spacing, "--spacing", &run.Spacing}, std::tuple{&length, "--length", &run.Length}}) {
-    if (!parser.isSet(*option)) continue;
-    const auto n = WholeNumber(parser.value(*option), 5, 50);
-    if (!n)
-      return Failure(QStringLiteral("%1 '%2' is not a whole number from 5 to 50.")
-                         .arg(QLatin1String(name), parser.value(*option)));
-    *target = static_cast<int32_t>(*n);
-  }
-  if (run.Length > 2 * run.Spacing)
-    return Failure(QStringLiteral("a needle length of %1 is more than twice the spacing of %2: the length may be at "
-                                  "most twice the spacing (both are 20 unless --spacing and --length say otherwise).")
-                       .arg(run.Length)
-                       .arg(run.Spacing));
-  if (parser.isSet(scale)) {
-    const auto f = DecimalNumber(parser.value(scale), 0.5, 4);
-    if (!f) return Failure(QStringLiteral("--scale '%1' is not a number from 0.5 to 4.").arg(parser.value(scale)));
-    line.Start.Zoom = *f;
-  }
-  run.Fast = parser.isSet(fast);
+  SettingValues values;
+  for (const auto& [option, value] :
+       {std::pair{&seed, &values.Seed}, std::pair{&count, &values.Count}, std::pair{&spacing, &values.Spacing},
+        std::pair{&length, &values.Length}, std::pair{&scale, &values.Scale}})
+    if (parser.isSet(*option)) *value = parser.value(*option);
+  values.Fast = parser.isSet(fast);
+  static const SettingWords kCommandLineWords{
+      [](const QString& name, const QString& value) { return QStringLiteral("--%1 '%2'").arg(name, value); },
+      QStringLiteral("--spacing and --length"), QStringLiteral("buffon: ")};
+  line = ReadSettings(values, kCommandLineWords);
+  if (line.What == CommandLine::Action::Error) return line;
   line.What = parser.isSet(print) ? CommandLine::Action::Print : CommandLine::Action::Window;
   return line;
 }

@@ -24,8 +24,8 @@
 #include <emscripten/val.h>
 
 #include <QMessageBox>
-#include <QUrlQuery>
 
+#include "app/page_address.h"
 #include "ui/page_bridge.h"
 #endif
 
@@ -112,31 +112,24 @@ int AnswerWithoutWindow(const buffon::CommandLine& line) {
 }
 #endif
 
-#ifdef __EMSCRIPTEN__
-// In a browser the settings come from the page address's query
-// (index.html?seed=1&count=1000): each name=value is the option --name value.
-QStringList PageQueryArguments() {
-  QStringList args{QStringLiteral("buffon")};
-  const std::string search = emscripten::val::global("location")["search"].as<std::string>();
-  const QUrlQuery query(QString::fromStdString(search).mid(1));
-  for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) {
-    args << QStringLiteral("--") + name;
-    if (!value.isEmpty()) args << value;
-  }
-  return args;
-}
-#endif
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("buffon"));
   QCoreApplication::setApplicationVersion(QStringLiteral(BUFFON_VERSION));
 #ifdef __EMSCRIPTEN__
-  buffon::CommandLine line = buffon::ReadCommandLine(PageQueryArguments());
-  // A page prints nowhere: a bad setting is said in a box, with the defaults.
+  // In a browser the settings come from the page address's query
+  // (index.html?seed=1&count=1000). A bad one is said in a box, and the
+  // page starts with its own settings, the address cleared of what it
+  // refused: the run's own settings are written into it once it starts.
+  emscripten::val location = emscripten::val::global("location");
+  buffon::CommandLine line = buffon::ReadPageAddress(QString::fromStdString(location["search"].as<std::string>()));
   const QString pageError = line.What == buffon::CommandLine::Action::Error ? line.Text : QString();
-  if (line.What != buffon::CommandLine::Action::Window) line = buffon::ReadCommandLine({QStringLiteral("buffon")});
+  if (!pageError.isEmpty()) {
+    line = buffon::ReadPageAddress(QString());
+    emscripten::val::global("history").call<void>("replaceState", emscripten::val::null(), std::string(),
+                                                  location["pathname"].as<std::string>());
+  }
 #else
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);

@@ -20,11 +20,13 @@ std::string RepeatCommand(const RunSettings& run) {
   return command;
 }
 
-std::string SeedLine(const RunSettings& run) {
+std::string SeedLine(const RunSettings& run) { return SeedLine(run, RepeatCommand(run)); }
+
+std::string SeedLine(const RunSettings& run, const std::string& repeat) {
   const char* const what = run.InProgress ? " repeats this run to its end"
                            : run.Stopped  ? " repeats this run, unstopped"
                                           : " repeats this";
-  return "seed " + std::to_string(run.Seed) + ": " + RepeatCommand(run) + what;
+  return "seed " + std::to_string(run.Seed) + ": " + repeat + what;
 }
 
 std::string ProgressLine(const RunSettings& run, int32_t counted, const FormatSettings& settings) {

@@ -33,6 +33,9 @@ std::string RepeatCommand(const RunSettings& run);
 // "... repeats this run, unstopped"; for one in progress, "... repeats this
 // run to its end".
 std::string SeedLine(const RunSettings& run);
+// The same with another way to repeat it than the command: "seed 12345678:
+// LINK repeats this" (a page's link).
+std::string SeedLine(const RunSettings& run, const std::string& repeat);
 
 // How far a run got, for what is taken out of the window while or after it
 // runs: "Drop in progress: 1048577 of 100000000 needles dropped so far.",

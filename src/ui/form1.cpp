@@ -1,7 +1,6 @@
 #include "ui/form1.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
@@ -79,7 +78,7 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent), ui_(std::make
   Bind(ui_->SpacingEdt, &TSpinEdit::Change, &TForm1::SpacingEdtChange);
   Bind(ui_->NeedleEdt, &TSpinEdit::Change, &TForm1::NeedleEdtChange);
   Bind(ui_->StaticText1, &TStaticText::Clicked, &TForm1::StaticText1Click);
-  openUrl_ = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
+  openUrl_ = [](const QUrl& address) { return OpenAddress(address); };
   MirrorInPage(this);
 
   scale_->CentreOnScreen();
@@ -311,6 +310,7 @@ void TForm1::FastCalcBtnClick(QObject*) {
   if (drop.Nested()) return;
   ResetRun();
   runSettings_ = {ProgramRandom().State, run_.NeedleCount, run_.Spacing, run_.NeedleLength, true, false};
+  ShowRunInAddress(runSettings_);
   FastDrop(run_, ProgramRandom(), countingThreads_, kernels::BestPath(), startThread_);
   ShowSummary(run_.NeedleCount);
   DescribeRun(false);
@@ -332,6 +332,7 @@ void TForm1::GraphitBtnClick(QObject*) {
   run_.Spacing = WithinBounds(ui_->SpacingEdt);
   run_.NeedleLength = WithinBounds(ui_->NeedleEdt);
   runSettings_ = {ProgramRandom().State, run_.NeedleCount, run_.Spacing, run_.NeedleLength, false, false};
+  ShowRunInAddress(runSettings_);
   const int width = ui_->Image1->LogicalWidth();
   const PlottedDropGeometry geometry{run_.Spacing / 2.0, run_.NeedleLength / 2.0, width, ui_->Image1->LogicalHeight()};
 

@@ -71,6 +71,13 @@ void TForm1::SetUpActions() {
     TellZoom();
   });
   actions_->On(WindowAction::FullScreen, [this] { ToggleFullScreen(); });
+  for (const auto& [action, step] : {std::pair{WindowAction::NextPage, 1}, std::pair{WindowAction::PreviousPage, -1}}) {
+    const int by = step;
+    actions_->On(action, [this, by] {
+      const int pages = ui_->PageControl1->count();
+      ui_->PageControl1->setCurrentIndex((ui_->PageControl1->currentIndex() + by + pages) % pages);
+    });
+  }
   const auto guarded = [this](void (TForm1::*exportRun)()) {
     return [this, exportRun] { RunGuarded([this, exportRun] { (this->*exportRun)(); }); };
   };
@@ -163,7 +170,8 @@ void TForm1::SaveTable() {
 }
 
 QString TForm1::ResultReport() const {
-  return buffon::ResultReport(CountedRun(), ExportedRunSettings(), ui_->TimeLbl->Caption(), settings_);
+  return buffon::ResultReport(CountedRun(), ExportedRunSettings(), ui_->TimeLbl->Caption(), settings_,
+                              RepeatLink(ExportedRunSettings()));
 }
 
 void TForm1::CopyResult() {

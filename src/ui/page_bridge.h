@@ -9,6 +9,10 @@
 #include <QElapsedTimer>
 #include <QSize>
 #include <QString>
+#include <QUrl>
+#include <functional>
+
+#include "report/run_report.h"
 
 class QMessageBox;
 class QWidget;
@@ -61,6 +65,30 @@ bool DownloadInstead(const QByteArray& bytes, const QString& name);
 // is done with them is done to the window's: screen readers reach the page's
 // elements, never the canvas. On a desktop does nothing.
 void MirrorInPage(QWidget* window);
+// In a browser, writes the run into the page's address (its seed and the
+// settings that differ from the start's), in place of the history's entry,
+// so that a reload or the address shared repeats it; on a desktop does nothing.
+void ShowRunInAddress(const RunSettings& run);
+
+// In a browser, the page's address that repeats this run, for the copied
+// result; on a desktop empty, and the result names the command instead.
+QString RepeatLink(const RunSettings& run);
+
+// Opens the address in the browser: from a page in a new tab that has no
+// hold on the page that opened it.
+bool OpenAddress(const QUrl& address);
+
+// In a browser, a right click or a long touch on the page's canvas opens the
+// menu of the window's control under it (Qt 6.4's browser platform closes
+// the menu its own right press opens), and the page's buttons beside the
+// canvas (each with a data-action name) call pressed with their name; on a
+// desktop does nothing.
+void TakePageInput(QWidget* window, std::function<void(const QString& action)> pressed);
+
+// In a browser, moves the keyboard from the canvas to the page's next
+// element (forward) or the one before, as Tab does between a page's
+// elements, and returns true; on a desktop returns false.
+bool LeaveToPage(bool forward);
 
 // Shows the box and returns at once; the box keeps input from the window
 // behind it until it is closed, and is deleted then.

@@ -7,20 +7,39 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <string>
+#include <utility>
 
 #include "ui/page_bridge.h"
+#include "ui/page_link.h"
 #include "ui/radio_group.h"
 #include "ui/spin_edit.h"
 
 namespace buffon {
 
 namespace {
+// A hidden tab's timers wait a second or more each, which would make a
+// drop there some 30 times slower: there the turn is a message to the page
+// itself, which no browser holds back. A shown page keeps the timer's
+// turn, after which the browser paints.
+// clang-format off
+EM_ASYNC_JS(void, TurnThroughMessage, (), {
+  await new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(0);
+  });
+});
+// clang-format on
+
+bool PageHidden() { return emscripten::val::global("document")["hidden"].as<bool>(); }
 
 // The first page's controls the page mirrors, by their layout names.
 struct MirroredControls {
@@ -131,7 +150,10 @@ void MirrorInPage(QWidget* window) {
 
 void BrowserTurns::Give() {
   if (sinceLast_.isValid() && sinceLast_.elapsed() < 16) return;
-  emscripten_sleep(0);
+  if (PageHidden())
+    TurnThroughMessage();
+  else
+    emscripten_sleep(0);
   sinceLast_.start();
 }
 
@@ -205,6 +227,126 @@ void ShowInPage(const char* id, const QString& text) {
 
 bool DownloadInstead(const QByteArray& bytes, const QString& name) {
   QFileDialog::saveFileContent(bytes, name);
+  return true;
+}
+
+namespace {
+emscripten::val Location() { return emscripten::val::global("location"); }
+
+QString QueryRepeating(const RunSettings& run) {
+  return RepeatQuery(QString::fromStdString(Location()["search"].as<std::string>()), run);
+}
+}  // namespace
+
+void ShowRunInAddress(const RunSettings& run) {
+  const std::string address = Location()["pathname"].as<std::string>() + "?" + QueryRepeating(run).toStdString() +
+                              Location()["hash"].as<std::string>();
+  emscripten::val::global("history").call<void>("replaceState", emscripten::val::null(), std::string(), address);
+}
+
+QString RepeatLink(const RunSettings& run) {
+  return QString::fromStdString(Location()["origin"].as<std::string>() + Location()["pathname"].as<std::string>()) +
+         QLatin1Char('?') + QueryRepeating(run);
+}
+
+// The opened page gets no window.opener: a page it leads on to cannot
+// replace this one behind the student's back.
+bool OpenAddress(const QUrl& address) {
+  emscripten::val::global("window").call<emscripten::val>("open", address.toString(QUrl::FullyEncoded).toStdString(),
+                                                          std::string("_blank"), std::string("noopener"));
+  return true;
+}
+
+namespace {
+QPointer<QWidget> inputWindow;
+std::function<void(const QString&)> pagePressed;
+
+// The page calls in from its own events, between the program's turns: what
+// it asks for is done in the program's next turn, as Qt's own input is.
+void PageMenuAt(int x, int y) {
+  QMetaObject::invokeMethod(
+      qApp,
+      [x, y] {
+        if (!inputWindow || QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
+        const QPoint global = inputWindow->mapToGlobal(QPoint(x, y));
+        QWidget* target = inputWindow->childAt(QPoint(x, y));
+        if (!target) return;
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, target->mapFromGlobal(global), global);
+        QApplication::sendEvent(target, &menu);
+      },
+      Qt::QueuedConnection);
+}
+
+void PageButton(std::string action) {
+  QMetaObject::invokeMethod(
+      qApp,
+      [action = QString::fromStdString(action)] {
+        if (pagePressed && !QApplication::activeModalWidget()) pagePressed(action);
+      },
+      Qt::QueuedConnection);
+}
+
+EMSCRIPTEN_BINDINGS(buffon_page_input) {
+  emscripten::function("buffonPageMenu", &PageMenuAt);
+  emscripten::function("buffonPageButton", &PageButton);
+}
+
+// A touch held 500 ms within 10 pixels of where it began is a long press,
+// as a phone's own menus take it; the point is the window's, in the
+// canvas's CSS pixels.
+// clang-format off
+EM_JS(void, ListenToPageInput, (), {
+  const canvas = document.getElementById("screen");
+  const at = (x, y) => {
+    const box = canvas.getBoundingClientRect();
+    Module.buffonPageMenu(Math.round(x - box.left), Math.round(y - box.top));
+  };
+  canvas.addEventListener("contextmenu", (event) => {
+    if (event.button === 2) at(event.clientX, event.clientY);
+  });
+  let held = null;
+  const letGo = () => {
+    if (held) clearTimeout(held.timer);
+    held = null;
+  };
+  canvas.addEventListener("touchstart", (event) => {
+    letGo();
+    if (event.touches.length !== 1) return;
+    const x = event.touches[0].clientX, y = event.touches[0].clientY;
+    held = {x: x, y: y, timer: setTimeout(() => { held = null; at(x, y); }, 500)};
+  }, {passive: true});
+  canvas.addEventListener("touchmove", (event) => {
+    const touch = event.touches[0];
+    if (held && touch && Math.hypot(touch.clientX - held.x, touch.clientY - held.y) > 10) letGo();
+  }, {passive: true});
+  canvas.addEventListener("touchend", letGo, {passive: true});
+  canvas.addEventListener("touchcancel", letGo, {passive: true});
+  for (const button of document.querySelectorAll("button[data-action]")) {
+    button.addEventListener("click", () => Module.buffonPageButton(button.dataset.action));
+    button.disabled = false;
+  }
+});
+// clang-format on
+}  // namespace
+
+void TakePageInput(QWidget* window, std::function<void(const QString& action)> pressed) {
+  inputWindow = window;
+  pagePressed = std::move(pressed);
+  ListenToPageInput();
+}
+
+// clang-format off
+EM_JS(void, FocusBesideCanvas, (bool forward), {
+  const canvas = document.getElementById("screen");
+  const all = Array.from(document.querySelectorAll("button, a[href], input, select, textarea, [tabindex]"))
+      .filter((e) => e === canvas || (!e.disabled && e.tabIndex >= 0 && e.offsetParent !== null));
+  const next = all[all.indexOf(canvas) + (forward ? 1 : -1)];
+  if (next) next.focus(); else canvas.blur();
+});
+// clang-format on
+
+bool LeaveToPage(bool forward) {
+  FocusBesideCanvas(forward);
   return true;
 }
 

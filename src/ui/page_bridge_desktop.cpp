@@ -1,5 +1,6 @@
 // The desktop's side of the page bridge: a window of its own, real files,
 // and boxes that are waited in.
+#include <QDesktopServices>
 #include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -62,6 +63,15 @@ void ShowInPage(const char*, const QString&) {}
 bool DownloadInstead(const QByteArray&, const QString&) { return false; }
 
 void MirrorInPage(QWidget*) {}
+void ShowRunInAddress(const RunSettings&) {}
+
+QString RepeatLink(const RunSettings&) { return {}; }
+
+bool OpenAddress(const QUrl& address) { return QDesktopServices::openUrl(address); }
+
+void TakePageInput(QWidget*, std::function<void(const QString&)>) {}
+
+bool LeaveToPage(bool) { return false; }
 
 void OpenBox(QMessageBox* box) {
   box->setAttribute(Qt::WA_DeleteOnClose);

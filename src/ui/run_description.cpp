@@ -7,6 +7,7 @@
 #include "ui/announcer.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/page_bridge.h"
 
 namespace buffon {
 
@@ -23,7 +24,8 @@ void TRunDescription::Describe(const RunState& run, const RunSettings& started, 
   picture_->setAccessibleDescription(QString::fromUtf8(RunDescription(run, plotted, settings)));
   const auto interval = EstimateUncertainty(run);
   const QString uncertainty = interval ? QString::fromUtf8(UncertaintyText(*interval, settings)) : QString();
-  const QString seed = QString::fromUtf8(SeedLine(started));
+  const QString link = RepeatLink(started);
+  const QString seed = QString::fromUtf8(link.isEmpty() ? SeedLine(started) : SeedLine(started, link.toStdString()));
   result_->setToolTip(uncertainty.isEmpty() ? seed : uncertainty + QChar('\n') + seed);
   result_->setAccessibleDescription(interval ? resultDescription_ + QStringLiteral("; ") + uncertainty
                                              : resultDescription_);

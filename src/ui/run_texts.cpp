@@ -20,7 +20,7 @@ std::string TableOfRun(const RunState& counted, const RunSettings& run, ChartSiz
 
 // During a drop the first line says how far it has come, with the run time so far.
 QString ResultReport(const RunState& counted, const RunSettings& run, const QString& runTime,
-                     const FormatSettings& settings) {
+                     const FormatSettings& settings, const QString& repeatLink) {
   QStringList lines;
   if (const std::string progress = ProgressLine(run, counted.NeedleCount, settings); !progress.empty())
     lines << QString::fromUtf8(progress);
@@ -32,7 +32,8 @@ QString ResultReport(const RunState& counted, const RunSettings& run, const QStr
   lines << (run.InProgress ? QString::fromUtf8(RunTimeText(RunSeconds(counted), settings)) : runTime);
   if (const auto interval = EstimateUncertainty(counted))
     lines << QString::fromUtf8(UncertaintyText(*interval, settings));
-  lines << QString::fromUtf8(SettingsLine(run, settings)) << QString::fromUtf8(SeedLine(run));
+  lines << QString::fromUtf8(SettingsLine(run, settings))
+        << QString::fromUtf8(repeatLink.isEmpty() ? SeedLine(run) : SeedLine(run, repeatLink.toStdString()));
   return lines.join(QChar('\n')) + QChar('\n');
 }
 

@@ -25,8 +25,9 @@ std::string TableOfRun(const RunState& counted, const RunSettings& run, ChartSiz
                        char separator, const char* lineEnd);
 
 // The result, its run time, interval, settings and seed; runTime is the run
-// time's caption, used once the run has ended.
+// time's caption, used once the run has ended; repeatLink, when given,
+// is what repeats the run instead of the desktop's command (a page's link).
 QString ResultReport(const RunState& counted, const RunSettings& run, const QString& runTime,
-                     const FormatSettings& settings);
+                     const FormatSettings& settings, const QString& repeatLink = QString());
 
 }  // namespace buffon

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/page_bridge.h"
 #include "ui/static_text.h"
 
 namespace buffon {
@@ -24,6 +26,10 @@ struct ActionEntry {
   const char* Text;  // in a menu
   std::vector<QKeySequence> Keys;
   const char* Hint;  // the menu item's tool tip
+  // In a browser page, where the browser keeps some keys for itself before
+  // the page sees them (developer tools, reload, reopened tabs), the keys
+  // used instead; none: the same as on a desktop.
+  std::vector<QKeySequence> PageKeys = {};
 };
 
 // Zoom: Ctrl+plus (Ctrl+= too, where plus is a shifted key), Ctrl+minus,
@@ -47,7 +53,8 @@ const std::vector<ActionEntry>& ActionTable() {
       {WindowAction::CopyPicture,
        "Copy picture",
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-       "The picture as an image, at its own pixel size"},
+       "The picture as an image, at its own pixel size",
+       {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}},
       {WindowAction::SavePicture,
        "Save picture as\u2026",
        {QKeySequence(QKeySequence::Save)},
@@ -56,17 +63,20 @@ const std::vector<ActionEntry>& ActionTable() {
        "Copy table",
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
        "The table as tab-separated values, with the column letters A to G first; during a drop, of the needles "
-       "dropped so far"},
+       "dropped so far",
+       {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B)}},
       {WindowAction::SaveTable,
        "Save table as\u2026",
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
        "The table as CSV, with the decimal point and no grouping, so that every spreadsheet reads it whatever its "
-       "regional settings; during a drop, of the needles dropped so far"},
+       "regional settings; during a drop, of the needles dropped so far",
+       {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)}},
       {WindowAction::CopyResult,
        "Copy result",
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
        "The result, the run time, the 95% interval and the settings and seed of the run; during a drop, of the "
-       "needles dropped so far"},
+       "needles dropped so far",
+       {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R)}},
       {WindowAction::CopyData,
        "Copy data",
        {},
@@ -81,8 +91,18 @@ const std::vector<ActionEntry>& ActionTable() {
       {WindowAction::WatchStep100, "A hundred needles", {QKeySequence(Qt::CTRL | Qt::Key_Right)}, ""},
       {WindowAction::WatchNewRun, "New run", {QKeySequence(Qt::Key_Home)}, ""},
       {WindowAction::ContextMenu, "Context menu", {QKeySequence(Qt::SHIFT | Qt::Key_F10)}, ""},
+      // The tabs' own Ctrl+Tab and Ctrl+Page Down switch the browser's tabs
+      // in a page: there the pages have keys of their own.
+      {WindowAction::NextPage, "Next page", {}, "", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageDown)}},
+      {WindowAction::PreviousPage, "Previous page", {}, "", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageUp)}},
   };
   return table;
+}
+
+// Whether a key presses the button with the focus, as Space does.
+bool PressesButton(const QKeyEvent& key) {
+  return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+         (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 bool IsPageKey(WindowAction action) {
@@ -94,9 +114,9 @@ bool IsPageKey(WindowAction action) {
 // A menu item's name as a screen reader reads it: its text, then its key
 // after a tab, as Qt's own edit menus give theirs. The key given apart, as
 // the item's shortcut, is one a screen reader does not read.
-QString MenuText(const ActionEntry& entry) {
+QString MenuText(const ActionEntry& entry, const std::vector<QKeySequence>& keys) {
   QString text = QString::fromUtf8(entry.Text);
-  if (!entry.Keys.empty()) text += QChar('\t') + entry.Keys.front().toString(QKeySequence::NativeText);
+  if (!keys.empty()) text += QChar('\t') + keys.front().toString(QKeySequence::NativeText);
   return text;
 }
 
@@ -120,11 +140,18 @@ bool TakesOutARun(WindowAction action) {
 }
 }  // namespace
 
+std::vector<QKeySequence> TWindowActions::KeysOf(WindowAction action, bool inPage) {
+  for (const ActionEntry& entry : ActionTable())
+    if (entry.Action == action) return inPage && !entry.PageKeys.empty() ? entry.PageKeys : entry.Keys;
+  return {};
+}
+
 TWindowActions::TWindowActions(const Controls& controls) : QObject(controls.Window), controls_(controls) {
   for (const ActionEntry& entry : ActionTable()) {
     if (entry.Action == WindowAction::OpenHomePage) continue;
-    auto* action = new QAction(MenuText(entry), controls.Window);
-    action->setShortcuts(QList<QKeySequence>(entry.Keys.begin(), entry.Keys.end()));
+    const std::vector<QKeySequence> keys = KeysOf(entry.Action, WindowIsThePage());
+    auto* action = new QAction(MenuText(entry, keys), controls.Window);
+    action->setShortcuts(QList<QKeySequence>(keys.begin(), keys.end()));
     action->setShortcutContext(Qt::WindowShortcut);
     action->setToolTip(QString::fromUtf8(entry.Hint));
     action->setStatusTip(QString::fromUtf8(entry.Hint));
@@ -144,6 +171,50 @@ TWindowActions::TWindowActions(const Controls& controls) : QObject(controls.Wind
   // opens the page's menu.
   controls.Window->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(controls.Window, &QWidget::customContextMenuRequested, this, &TWindowActions::ShowPageMenu);
+  for (QAbstractButton* button : controls.Window->findChildren<QPushButton*>()) button->installEventFilter(this);
+  TakePageInput(controls.Window, [this](const QString& name) { PressedInPage(name); });
+  // In a page Tab goes on from the window's last control to the page's
+  // next element, as from any element of a page, instead of round the window.
+  if (WindowIsThePage()) {
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { LeaveOnWrap(old, now); });
+  }
+}
+
+// Whether the focus went round the window's end: to a control before the
+// one it came from (forward), or after it (backward).
+void TWindowActions::LeaveOnWrap(QWidget* old, QWidget* now) {
+  if (!tabbing_ || !old || !now) return;
+  const bool forward = *tabbing_;
+  tabbing_.reset();
+  QWidget* const window = controls_.Window;
+  const auto place = [window](const QWidget* control) {
+    int i = 0;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain(), ++i)
+      if (w == control) return i;
+    return -1;
+  };
+  const int from = place(old), to = place(now);
+  if (from < 0 || to < 0) return;
+  if (forward ? to <= from : to >= from) LeaveToPage(forward);
+}
+
+// The page's buttons beside the window, by their data-action names.
+void TWindowActions::PressedInPage(const QString& name) {
+  static const std::pair<const char*, WindowAction> kButtons[] = {{"copy-picture", WindowAction::CopyPicture},
+                                                                  {"save-picture", WindowAction::SavePicture},
+                                                                  {"copy-table", WindowAction::CopyTable},
+                                                                  {"save-table", WindowAction::SaveTable},
+                                                                  {"copy-result", WindowAction::CopyResult}};
+  for (const auto& [button, action] : kButtons) {
+    if (name != QLatin1String(button)) continue;
+    // Offered as the menus offer them: the run's texts once there is a run.
+    const bool ran = ran_ && ran_();
+    if (TakesOutARun(action) && !ran) return;
+    QAction* const qaction = actions_.at(action);
+    qaction->setEnabled(true);
+    qaction->trigger();
+  }
 }
 
 void TWindowActions::AddPicture(TImage* picture, PictureExports exports) {
@@ -169,10 +240,29 @@ void TWindowActions::KeepOwnKeys(QWidget* page) {
 
 // A shortcut override taken by the control with the focus gives it the key
 // instead of the window's shortcut.
+// Enter on a button presses it, as Space does: a page's visitors and
+// Windows' users expect it of every button, not only of a box's default.
 bool TWindowActions::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride && UsesKey(watched, *static_cast<QKeyEvent*>(event))) {
     event->accept();
     return true;
+  }
+  if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget() &&
+      controls_.Window->isAncestorOf(QApplication::focusWidget())) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)))
+      tabbing_ = false;
+    else if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+      tabbing_ = true;
+  }
+  // A Tab that moved nothing (a control that keeps it) leaves nothing behind.
+  if (event->type() == QEvent::KeyRelease) tabbing_.reset();
+  if (event->type() == QEvent::KeyPress && PressesButton(*static_cast<QKeyEvent*>(event))) {
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button && button->isEnabled() && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+      button->click();
+      return true;
+    }
   }
   return QObject::eventFilter(watched, event);
 }
@@ -187,7 +277,7 @@ void TWindowActions::On(WindowAction action, std::function<void()> handler) {
 // assistive technology of every new text, and the plotted drop writes one
 // for each needle. From the keyboard, their actions are in their page's
 // menu, which Shift+F10 and the Menu key open from any control of the page
-// without a menu of its own.
+// without a menu of its own; the Copy result key copies the result.
 void TWindowActions::SetUpMenu(QWidget* control) {
   control->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(control, &QWidget::customContextMenuRequested, this,

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "report/data_table.h"
@@ -46,6 +47,9 @@ enum class WindowAction {
   // Shift+F10: the context menu of the control with the focus, as the Menu
   // key opens it; a control without one opens its page's menu.
   ContextMenu,
+  // A page's keys for the tabs, whose own keys a browser keeps.
+  NextPage,
+  PreviousPage,
 };
 
 class TWindowActions : public QObject {
@@ -61,6 +65,9 @@ class TWindowActions : public QObject {
     QTabWidget* Pages;
   };
   explicit TWindowActions(const Controls& controls);
+
+  // The action's keys on a desktop, or in a browser page (inPage).
+  static std::vector<QKeySequence> KeysOf(WindowAction action, bool inPage);
 
   // What a picture with data behind it is saved as: its menu offers the
   // data beside the picture.
@@ -96,6 +103,8 @@ class TWindowActions : public QObject {
 
  private:
   void SetUpMenu(QWidget* control);
+  void PressedInPage(const QString& name);
+  void LeaveOnWrap(QWidget* old, QWidget* now);
   void ShowContextMenu(QWidget* control, QPoint at);
   void ShowPageMenu(QPoint at);
   // A new menu for the control, or the one made for it, deleted once closed.
@@ -114,6 +123,7 @@ class TWindowActions : public QObject {
   std::function<bool()> ran_;
   QPointer<QMenu> pictureMenu_;    // a picture's menu, until it is deleted
   TImage* menuPicture_ = nullptr;  // that menu's picture
+  std::optional<bool> tabbing_;    // a Tab (true) or Shift+Tab on its way, in a page
 };
 
 }  // namespace buffon

@@ -561,6 +561,356 @@ async function mirrorSteps(page, base, {result, waitForResult, click}) {
     await waitForMirror(() => document.getElementById('mirror-count-0').checked &&
                         document.getElementById('mirror-spacing').value === '20', 'after setting back');
     return `${text.slice(0, 40)}…; then ${stopped.slice(0, 40)}…`;
+// The page's address: the settings read in the page's words, the run's seed
+// written back so that a reload repeats the run, and text from the address
+// shown as it was written. t: the main flow's page and helpers.
+async function addressSteps(t) {
+  const {page, result, waitForResult} = t;
+  const alertText = () => page.$eval('#alert', (e) => e.textContent);
+  const search = () => page.evaluate(() => location.search);
+
+  await step('?fast=1 and ?fast=true start with the fast drop, ?fast=0 with the plotted one', 120, async () => {
+    const said = [];
+    for (const [fast, kind] of [['1', 'fast drop'], ['true', 'fast drop'], ['0', 'plotted drop']]) {
+      await page.goto(`${base}index.html?seed=1&count=1000&fast=${fast}`, {timeout: 60000});
+      await waitForResult('', 60);
+      const tip = await page.evaluate(() => location.search);
+      check((await alertText()) === '', `fast=${fast} was refused: ${await alertText()}`);
+      // The address a run writes names the fast drop only for one.
+      check(kind === 'fast drop' ? tip === '?seed=1&count=1000&fast=1' : tip === '?seed=1&count=1000',
+            `after fast=${fast} the address is ${tip}`);
+      said.push(`fast=${fast}: ${tip}`);
+    }
+    return said.join('; ');
+  });
+
+  await step("the run's seed is written into the address, and a reload repeats the run", 180, async () => {
+    // The crossings, which the seed decides; the run time differs.
+    const crossed = (text) => (text.match(/^\d+ of 1000 lines crossed gridline/) || ['nothing'])[0];
+    await page.goto(`${base}index.html?count=1000`, {timeout: 60000});
+    const first = crossed(await waitForResult('', 60));
+    const written = await search();
+    const seed = written.match(/^\?count=1000&seed=(\d+)$/);
+    check(seed, `the address after the first drop: ${written}`);
+    await page.reload({timeout: 60000});
+    const again = crossed(await waitForResult('', 60));
+    check(again === first && (await search()) === written,
+          `after a reload: ${again} at ${await search()}, before ${first}`);
+    // A shared link is the same address in a new tab.
+    const other = await page.browser().newPage();
+    await other.setViewport({width: 800, height: 600});
+    await other.goto(`${base}index.html${written}`, {timeout: 60000});
+    await other.waitForFunction(() => document.getElementById('result').textContent !== '',
+                                {timeout: 60000, polling: 20});
+    const shared = crossed(await other.$eval('#result', (e) => e.textContent));
+    await other.close();
+    await page.bringToFront();
+    check(shared === first, `the shared link: ${shared}, the first drop ${first}`);
+    return `${written}: ${first} on the reload and the shared link`;
+  });
+
+  // Each refused in the page's words, the defaults run, and the address
+  // cleared of it: the run writes its own seed there.
+  await step('print, help, version and unknown names in the address are refused in its words', 240, async () => {
+    const cases = [
+      ['seed=1&count=1000&print', /^print in the address is for the program on a computer/],
+      ['help', /^help in the address is not a setting: the address takes seed, count, spacing, length, fast and scale/],
+      ['count=1000&version', /^version in the address is not a setting: this page is buffon \d+\.\d+\.\d+/],
+      ['count=1000&colour=red', /^colour=red in the address is not a setting of the page: the address takes seed/],
+    ];
+    for (const [query, expected] of cases) {
+      await page.goto(`${base}index.html?${query}`, {timeout: 60000});
+      const first = await waitForResult('', 60);
+      const said = await alertText();
+      check(expected.test(said) && !said.includes('--'), `?${query}: the alert said: ${said}`);
+      check(/^\d+ of 1000000 lines crossed gridline\./.test(first), `?${query}: the first drop said ${first}`);
+      const written = await search();
+      check(/^\?seed=\d+$/.test(written), `?${query}: the address after the drop is ${written}`);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => document.getElementById('alert').textContent === '',
+                                 {timeout: 10000, polling: 20});
+    }
+    return `${cases.length} addresses refused, each with the defaults run`;
+  });
+
+  await step('markup in the address is shown as the text it is', 120, async () => {
+    const seed = '<h1>Your computer is infected</h1><a href="https://example.org/">Click here</a>';
+    await page.goto(`${base}index.html?seed=${encodeURIComponent(seed)}`, {timeout: 60000});
+    await waitForResult('', 60);
+    const said = await alertText();
+    check(said === `seed=${seed} in the address is not a whole number from 0 to 4294967295.`, `the alert said: ${said}`);
+    check(await page.evaluate(() => !document.querySelector('#alert *') && !document.querySelector('body > h1')),
+          'the address made elements of the page');
+    await page.keyboard.press('Enter');
+    return said;
+  });
+}
+
+// The menus by mouse and touch, and the page's own buttons beside the
+// window. Needs the clipboard's permission and the downloads' folder, given
+// by the copying and saving steps.
+async function menuSteps(t) {
+  const {page, waitForResult} = t;
+  // Read while the program writes it, the clipboard may change under the
+  // read: that read counts as nothing there yet.
+  const clipboard = () => page.evaluate(async () => {
+    const found = {};
+    try {
+      for (const item of await navigator.clipboard.read()) {
+        for (const type of item.types) {
+          const blob = await item.getType(type);
+          found[type] = type.startsWith('text/') ? await blob.text() : blob.size;
+        }
+      }
+    } catch (e) {
+      if (e.name !== 'InvalidStateError') throw e;
+      return {};
+    }
+    return found;
+  });
+  const waitForClipboard = async (type, what) => {
+    for (let i = 0; i < 50; i++) {
+      const found = await clipboard();
+      if (found[type]) return found[type];
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    throw new Error(`${what} put no ${type} on the clipboard`);
+  };
+  const r = at.picture;
+  const point = [r.left + 60, r.top + 60];
+  // The menu opens at the point, its first item, Copy picture, just below
+  // and right of it.
+  const firstItem = [point[0] + 30, point[1] + 10];
+  const menuShown = async (before) => {
+    const clip = {x: point[0], y: point[1], width: 120, height: 40};
+    for (let i = 0; i < 30; i++) {
+      const now = await page.screenshot({clip});
+      if (Buffer.compare(now, before) !== 0) return;
+      await new Promise((done) => setTimeout(done, 100));
+    }
+    throw new Error('no menu was drawn at the point');
+  };
+
+  await step("a right click opens the picture's menu, whose item copies it", 120, async () => {
+    await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
+    await waitForResult('', 60);
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    const before = await page.screenshot({clip: {x: point[0], y: point[1], width: 120, height: 40}});
+    await page.mouse.click(...point, {button: 'right'});
+    await menuShown(before);
+    await page.mouse.click(...firstItem);
+    const size = await waitForClipboard('image/png', "the menu's Copy picture");
+    return `a PNG of ${size} bytes copied from the menu`;
+  });
+
+  await step("a long touch opens the picture's menu, and a tap on its item copies it", 120, async () => {
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    const before = await page.screenshot({clip: {x: point[0], y: point[1], width: 120, height: 40}});
+    await page.touchscreen.touchStart(...point);
+    await new Promise((done) => setTimeout(done, 900));
+    await page.touchscreen.touchEnd();
+    await menuShown(before);
+    await page.touchscreen.tap(...firstItem);
+    const size = await waitForClipboard('image/png', "the touched menu's Copy picture");
+    // A short tap opens no menu: the picture stays as it is.
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    const still = await page.screenshot({clip: {x: point[0], y: point[1], width: 120, height: 40}});
+    await page.touchscreen.tap(...point);
+    await new Promise((done) => setTimeout(done, 1200));
+    const after = await page.screenshot({clip: {x: point[0], y: point[1], width: 120, height: 40}});
+    check(Buffer.compare(still, after) === 0, 'a short tap opened a menu');
+    return `a PNG of ${size} bytes copied by touch`;
+  });
+
+  await step("the page's buttons copy and save the picture, the table and the result", 120, async () => {
+    const downloads = path.join(out, 'downloads');
+    fs.rmSync(downloads, {recursive: true, force: true});
+    fs.mkdirSync(downloads, {recursive: true});
+    const session = await page.browser().target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    const press = async (action) => {
+      const button = await page.$(`button[data-action="${action}"]`);
+      check(button && !(await button.evaluate((b) => b.disabled)), `no enabled ${action} button`);
+      const box = await button.boundingBox();
+      check(box.y >= 569, `the ${action} button is over the window, at ${box.y}`);
+      await button.click();
+    };
+    const downloaded = async (name) => {
+      const file = path.join(downloads, name);
+      for (let i = 0; i < 100 && !fs.existsSync(file); i++) await new Promise((done) => setTimeout(done, 100));
+      check(fs.existsSync(file), `no ${name} downloaded`);
+      return fs.readFileSync(file);
+    };
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await press('copy-result');
+    const text = await waitForClipboard('text/plain', 'Copy result');
+    check(text.startsWith('659 of 1000 lines crossed gridline') &&
+          text.includes(`seed 1: ${base}index.html?seed=1&count=1000 repeats this`), `Copy result: ${text}`);
+    await press('copy-table');
+    let table = '';
+    for (let i = 0; i < 50 && !table.startsWith('A\t'); i++) {
+      await new Promise((done) => setTimeout(done, 100));
+      table = (await clipboard())['text/plain'] || '';
+    }
+    check(table.startsWith('A\tB\tC\tD\tE\tF\tG'), `Copy table: ${table.slice(0, 30)}`);
+    await press('copy-picture');
+    await waitForClipboard('image/png', 'Copy picture');
+    await press('save-picture');
+    const png = decodePng(await downloaded('needles.png'));
+    check(png.width === 361 && png.height === 313, `the saved picture is ${png.width} x ${png.height}`);
+    await press('save-table');
+    const csv = (await downloaded('distribution.csv')).toString('utf8');
+    check(csv.startsWith('A,B,C,D,E,F,G\r\n'), `the saved table begins ${csv.slice(0, 20)}`);
+    return 'the result with its link, the table, the picture; needles.png and distribution.csv saved';
+  });
+}
+
+// A drop in a tab behind another keeps its speed: a browser of its own
+// that, as an ordinary one does, slows the timers of a hidden tab (the
+// test's main browser is started without that). The program's own run
+// time of 100,000 plotted needles, shown and hidden.
+async function backgroundSteps() {
+  await step('a drop in a hidden tab runs as fast as in a shown one', 240, async () => {
+    const slowing = await puppeteer.launch({
+      executablePath: chromium, headless: true, args: ['--no-sandbox', '--enable-unsafe-swiftshader'],
+      ignoreDefaultArgs: ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                          '--disable-backgrounding-occluded-windows'],
+    });
+    try {
+      const page = await slowing.newPage();
+      await page.setViewport({width: 800, height: 600});
+      const runTime = async () => {
+        await page.waitForFunction(() => document.getElementById('result').textContent !== '',
+                                   {timeout: 200000, polling: 500});
+        const text = await page.$eval('#result', (e) => e.textContent);
+        const seconds = text.match(/Run time: ([\d.]+) seconds/);
+        check(seconds, `the drop said ${text}`);
+        return Number(seconds[1]);
+      };
+      await page.goto(`${base}index.html?seed=1&count=100000`, {timeout: 60000});
+      const shown = await runTime();
+      const front = await slowing.newPage();
+      await front.bringToFront();
+      // The timers of a hidden tab are slowed only some time after it is hidden.
+      await new Promise((r) => setTimeout(r, 2000));
+      check(await page.evaluate(() => document.hidden), 'the tab behind is not hidden: nothing is tested');
+      const slowed = await page.evaluate(() => new Promise((resolve) => {
+        const start = performance.now();
+        let n = 0;
+        // Chained timers past the fifth are the ones a hidden tab slows.
+        const next = () => (++n === 20 ? resolve(performance.now() - start) : setTimeout(next, 0));
+        next();
+      }));
+      check(slowed > 1000, `twenty chained timers of the hidden tab took only ${slowed.toFixed(0)} ms: the browser does not slow them`);
+      await page.goto(`${base}index.html?seed=1&count=100000`, {timeout: 60000});
+      const hidden = await runTime();
+      check(hidden <= 2 * shown + 1, `100,000 needles took ${hidden} s hidden, ${shown} s shown`);
+      return `100,000 needles in ${shown} s shown, ${hidden} s hidden (twenty chained timers: ${slowed.toFixed(0)} ms)`;
+    } finally {
+      await slowing.close();
+    }
+  });
+}
+
+// The page's keys: the browsers' own (developer tools, reload, reopened
+// tab) do nothing in the program, its own keys in their place do what the
+// menus say, and the tabs have keys of their own. Needs the clipboard's
+// permission, given by the copying step.
+async function keySteps(t) {
+  const {page, result, waitForResult, keys} = t;
+  const clipboard = () => page.evaluate(async () => {
+    const found = {};
+    try {
+      for (const item of await navigator.clipboard.read()) {
+        for (const type of item.types) found[type] = await (await item.getType(type)).text();
+      }
+    } catch (e) {
+      // Changed under the read by the program's own writing: read again.
+      if (e.name !== 'InvalidStateError') throw e;
+      return {changing: 'the clipboard changed while it was read'};
+    }
+    return found;
+  });
+  const settle = () => new Promise((r) => setTimeout(r, 1000));
+  const tableText = () => page.$eval('#table', (e) => e.textContent);
+
+  await step("the browsers' keys copy nothing; the page's own keys copy and turn the pages", 120, async () => {
+    await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
+    await waitForResult('', 60);
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    const r = at.picture;
+    await page.mouse.click(r.left + 5, r.top + 5);
+    for (const letter of ['KeyR', 'KeyC', 'KeyT', 'KeyS']) {
+      await keys('Control', 'Shift', letter);
+      await settle();
+      const found = await clipboard();
+      check(Object.values(found).every((v) => v === ''), `Ctrl+Shift+${letter.slice(3)} copied ${JSON.stringify(found).slice(0, 80)}`);
+    }
+    await keys('Control', 'Alt', 'KeyB');
+    let table = '';
+    for (let i = 0; i < 50 && !table; i++) {
+      await new Promise((r) => setTimeout(r, 100));
+      table = (await clipboard())['text/plain'] || '';
+    }
+    check(table.startsWith('A\tB\tC\tD\tE\tF\tG'), `Ctrl+Alt+B copied: ${table.slice(0, 40)}`);
+    check((await tableText()) === '', 'the distribution table was there before its page was shown');
+    await keys('Control', 'Alt', 'PageDown');
+    await page.waitForFunction(() => document.getElementById('table').textContent.includes('Estimate of Pi'),
+                               {timeout: 30000, polling: 50});
+    // Back on the first page the drop button is where it was: a drop runs.
+    await keys('Control', 'Alt', 'PageUp');
+    await settle();
+    const before = await result();
+    await page.mouse.click(...at.dropButton);
+    const next = await waitForResult(before, 60);
+    check(/^\d+ of 1000 lines crossed gridline\./.test(next), `after Ctrl+Alt+PageUp the drop said ${next}`);
+    return `Ctrl+Shift+R, C, T and S copied nothing; Ctrl+Alt+B the table; Ctrl+Alt+PageDown and PageUp turned the pages`;
+  });
+
+  // Tab goes through the window's controls and on to the page's buttons;
+  // Shift+Tab from the first of them back into the window.
+  await step('Tab leaves the window for the page, and Shift+Tab comes back', 60, async () => {
+    await page.mouse.click(...at.count1000);
+    const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.dataset.action || document.activeElement.tagName);
+    check((await focused()) === 'screen', `a click on the window left the keyboard on ${await focused()}`);
+    let presses = 0;
+    while ((await focused()) === 'screen' && presses < 40) {
+      await page.keyboard.press('Tab');
+      presses++;
+    }
+    const reached = await focused();
+    check(reached === 'copy-picture', `after ${presses} Tabs the keyboard is on ${reached}`);
+    await keys('Shift', 'Tab');
+    check((await focused()) === 'screen', `Shift+Tab from the first button went to ${await focused()}`);
+    return `the page's first button after ${presses} Tabs, and back`;
+  });
+
+  // What the program asks of the browser when the bottom line is clicked:
+  // a new tab that gets no window.opener back to this page.
+  await step('the home page opens with noopener', 60, async () => {
+    await page.evaluate(() => {
+      window.openedWith = [];
+      window.open = (...args) => { window.openedWith.push(args); return null; };
+    });
+    await page.mouse.click(...at.link);
+    await page.waitForFunction(() => window.openedWith.length > 0, {timeout: 10000, polling: 50});
+    const [address, target, features] = await page.evaluate(() => window.openedWith[0]);
+    check(address.startsWith('https://en.wikipedia.org/wiki/Buffon') && target === '_blank' &&
+          /(^|,)\s*noopener/.test(features || ''), `opened with ${address}, ${target}, ${features}`);
+    return `${target}, ${features}`;
+  });
+
+  // The focus on the drop button by Tab from the count, then Enter.
+  await step('Enter presses the button with the focus', 60, async () => {
+    await page.mouse.click(...at.count1000);
+    const before = await result();
+    await page.mouse.click(...at.dropButton);
+    await waitForResult(before, 60);
+    const after = await result();
+    await page.keyboard.press('Enter');
+    const pressed = await waitForResult(after, 60);
+    check(/^\d+ of 1000 lines crossed gridline\./.test(pressed), `Enter's drop said ${pressed}`);
+    return pressed.split('\n')[0];
   });
 }
 
@@ -738,7 +1088,7 @@ try {
 
   // A page has no folders of its own: saving downloads the file. Ctrl+S
   // after a drop gives the needle picture, with the pixels the page shows;
-  // Ctrl+Shift+S on the distribution page the table as CSV, with the
+  // Ctrl+Alt+S on the distribution page the table as CSV, with the
   // numbers the table shows.
   await step('saving downloads the picture as PNG and the table as CSV', 120, async () => {
     const downloads = path.join(out, 'downloads');
@@ -764,7 +1114,7 @@ try {
     await click(at.chartTab);
     await page.waitForFunction(() => document.getElementById('table').textContent.includes('Estimate of Pi'),
                                {timeout: 30000, polling: 50});
-    await keys('Control', 'Shift', 'KeyS');
+    await keys('Control', 'Alt', 'KeyS');
     const csv = (await downloaded('distribution.csv')).toString('utf8');
     const rows = csv.split('\r\n');
     check(rows[0] === 'A,B,C,D,E,F,G' && rows.at(-1) === '', `the CSV begins ${rows[0]} and ends ${rows.at(-1)}`);
@@ -778,7 +1128,7 @@ try {
     return `needles.png 361 x 313 as shown; distribution.csv ${fromCsv.length} rows as in the table`;
   });
 
-  // Ctrl+Shift+R and Ctrl+Shift+C on the same run (seed 1, 1,000 needles):
+  // Ctrl+Alt+R and Ctrl+Alt+C on the same run (seed 1, 1,000 needles):
   // the browser's clipboard gets the result with its interval and seed, and
   // the picture as PNG.
   await step('copying puts the result and the picture on the clipboard', 60, async () => {
@@ -794,7 +1144,7 @@ try {
     await page.evaluate(() => navigator.clipboard.writeText(''));
     const r = at.picture;
     await click([r.left + 5, r.top + 5]);
-    await keys('Control', 'Shift', 'KeyR');
+    await keys('Control', 'Alt', 'KeyR');
     let found = {};
     for (let i = 0; i < 50 && !(found['text/plain'] || []).length; i++) {
       await new Promise((done) => setTimeout(done, 100));
@@ -803,8 +1153,8 @@ try {
     const lines = Buffer.from(found['text/plain'] || []).toString('utf8').split('\n');
     check(lines[0] === '659 of 1000 lines crossed gridline' &&
           lines.includes('95% interval 2.908 to 3.179 (standard error 0.069)') &&
-          lines.includes('seed 1: buffon --seed 1 --count 1000 repeats this'), `copied: ${lines.join(' / ')}`);
-    await keys('Control', 'Shift', 'KeyC');
+          lines.includes(`seed 1: ${base}index.html?seed=1&count=1000 repeats this`), `copied: ${lines.join(' / ')}`);
+    await keys('Control', 'Alt', 'KeyC');
     for (let i = 0; i < 50 && !found['image/png']; i++) {
       await new Promise((done) => setTimeout(done, 100));
       found = await clipboard();
@@ -1005,7 +1355,7 @@ try {
     await page.goto(`${base}index.html?count=7`, {timeout: 60000});
     const first = await waitForResult('', 60);
     const said = await page.$eval('#alert', (e) => e.textContent);
-    const expected = "buffon: --count '7' is not one of 1000, 10000, 100000, 1000000, 10000000 and 100000000.";
+    const expected = 'count=7 in the address is not one of 1000, 10000, 100000, 1000000, 10000000 and 100000000.';
     check(said === expected, `the alert region said: ${said}`);
     check(/^\d+ of 1000000 lines crossed gridline\./.test(first), `the first drop said: ${first}`);
     await click(at.count1000);
@@ -1017,6 +1367,12 @@ try {
     check(/^\d+ of 1000000 lines crossed gridline\./.test(next), `the click behind the box went through: ${next}`);
     return said;
   });
+
+  // Input and the address.
+  await menuSteps({page, result, waitForResult, click, keys});
+  await backgroundSteps();
+  await keySteps({page, result, waitForResult, click, keys});
+  await addressSteps({page, result, waitForResult, click, keys});
 
   // h11: browser zoom, pixel ratios, and the canvas following the window.
   await browserZoomSteps(page);
