@@ -561,6 +561,9 @@ async function mirrorSteps(page, base, {result, waitForResult, click}) {
     await waitForMirror(() => document.getElementById('mirror-count-0').checked &&
                         document.getElementById('mirror-spacing').value === '20', 'after setting back');
     return `${text.slice(0, 40)}…; then ${stopped.slice(0, 40)}…`;
+  });
+}
+
 // The page's address: the settings read in the page's words, the run's seed
 // written back so that a reload repeats the run, and text from the address
 // shown as it was written. t: the main flow's page and helpers.
