@@ -111,15 +111,6 @@ bool IsPageKey(WindowAction action) {
          action == WindowAction::WatchNewRun;
 }
 
-// A menu item's name as a screen reader reads it: its text, then its key
-// after a tab, as Qt's own edit menus give theirs. The key given apart, as
-// the item's shortcut, is one a screen reader does not read.
-QString MenuText(const ActionEntry& entry, const std::vector<QKeySequence>& keys) {
-  QString text = QString::fromUtf8(entry.Text);
-  if (!keys.empty()) text += QChar('\t') + keys.front().toString(QKeySequence::NativeText);
-  return text;
-}
-
 // Whether a control uses a key itself, before the page may take it: a
 // button presses on Space, a slider moves on its arrows, Home and End with
 // any modifier.
@@ -146,11 +137,25 @@ std::vector<QKeySequence> TWindowActions::KeysOf(WindowAction action, bool inPag
   return {};
 }
 
+// A menu item's name as a screen reader reads it: its text, then its key
+// after a tab, as Qt's own edit menus give theirs. The key given apart, as
+// the item's shortcut, is one a screen reader does not read.
+QString TWindowActions::MenuText(WindowAction action, bool inPage) {
+  for (const ActionEntry& entry : ActionTable()) {
+    if (entry.Action != action) continue;
+    QString text = QString::fromUtf8(entry.Text);
+    const std::vector<QKeySequence> keys = KeysOf(action, inPage);
+    if (!keys.empty()) text += QChar('\t') + keys.front().toString(QKeySequence::NativeText);
+    return text;
+  }
+  return {};
+}
+
 TWindowActions::TWindowActions(const Controls& controls) : QObject(controls.Window), controls_(controls) {
   for (const ActionEntry& entry : ActionTable()) {
     if (entry.Action == WindowAction::OpenHomePage) continue;
     const std::vector<QKeySequence> keys = KeysOf(entry.Action, WindowIsThePage());
-    auto* action = new QAction(MenuText(entry, keys), controls.Window);
+    auto* action = new QAction(MenuText(entry.Action, WindowIsThePage()), controls.Window);
     action->setShortcuts(QList<QKeySequence>(keys.begin(), keys.end()));
     action->setShortcutContext(Qt::WindowShortcut);
     action->setToolTip(QString::fromUtf8(entry.Hint));

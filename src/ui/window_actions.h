@@ -68,6 +68,8 @@ class TWindowActions : public QObject {
 
   // The action's keys on a desktop, or in a browser page (inPage).
   static std::vector<QKeySequence> KeysOf(WindowAction action, bool inPage);
+  // The action's menu item there: its name, then the first of those keys.
+  static QString MenuText(WindowAction action, bool inPage);
 
   // What a picture with data behind it is saved as: its menu offers the
   // data beside the picture.

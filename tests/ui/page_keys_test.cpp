@@ -14,12 +14,13 @@
 namespace buffon::test {
 namespace {
 
-const WindowAction kEveryAction[] = {
-    WindowAction::Stop,         WindowAction::OpenHomePage, WindowAction::ZoomIn,      WindowAction::ZoomOut,
-    WindowAction::ZoomReset,    WindowAction::FullScreen,   WindowAction::CopyPicture, WindowAction::SavePicture,
-    WindowAction::CopyTable,    WindowAction::SaveTable,    WindowAction::CopyResult,  WindowAction::CopyData,
-    WindowAction::SaveData,     WindowAction::WatchPlay,    WindowAction::WatchStep,   WindowAction::WatchStep10,
-    WindowAction::WatchStep100, WindowAction::WatchNewRun,  WindowAction::NextPage,    WindowAction::PreviousPage};
+const WindowAction kEveryAction[] = {WindowAction::Stop,        WindowAction::OpenHomePage, WindowAction::ZoomIn,
+                                     WindowAction::ZoomOut,     WindowAction::ZoomReset,    WindowAction::FullScreen,
+                                     WindowAction::CopyPicture, WindowAction::SavePicture,  WindowAction::CopyTable,
+                                     WindowAction::SaveTable,   WindowAction::CopyResult,   WindowAction::CopyData,
+                                     WindowAction::SaveData,    WindowAction::WatchPlay,    WindowAction::WatchStep,
+                                     WindowAction::WatchStep10, WindowAction::WatchStep100, WindowAction::WatchNewRun,
+                                     WindowAction::NextPage,    WindowAction::PreviousPage, WindowAction::ContextMenu};
 
 // Keys the major browsers act on themselves, whatever the page does with
 // them: tabs and windows, reloads, the developer tools, the bookmarks,
@@ -71,6 +72,26 @@ class PageKeysTest : public QObject {
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     QCOMPARE(TWindowActions::KeysOf(WindowAction::CopyPicture, true).front(),
              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+  }
+
+  // A menu names the key that works where it is shown: the page's own in a
+  // page, the desktop's on a desktop; Shift+F10 opens menus in both.
+  void menusNameTheKeysOfWhereTheyRun_data() {
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("inPage");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("copy picture, desktop") << int(WindowAction::CopyPicture) << false << "Copy picture\tCtrl+Shift+C";
+    QTest::newRow("copy picture, page") << int(WindowAction::CopyPicture) << true << "Copy picture\tCtrl+Alt+C";
+    QTest::newRow("copy result, page") << int(WindowAction::CopyResult) << true << "Copy result\tCtrl+Alt+R";
+    QTest::newRow("next page, page") << int(WindowAction::NextPage) << true << "Next page\tCtrl+Alt+PgDown";
+    QTest::newRow("next page, desktop") << int(WindowAction::NextPage) << false << "Next page";
+    QTest::newRow("context menu, page") << int(WindowAction::ContextMenu) << true << "Context menu\tShift+F10";
+  }
+  void menusNameTheKeysOfWhereTheyRun() {
+    QFETCH(int, action);
+    QFETCH(bool, inPage);
+    QFETCH(QString, text);
+    QCOMPARE(TWindowActions::MenuText(WindowAction(action), inPage), text);
   }
 
   // Enter and the keypad's Enter press the button with the focus, as Space
