@@ -345,6 +345,55 @@ def lesson_table(speech, ok):
     ok(f"Down reads the next row whole: {' '.join(row)}")
 
 
+def unwritable_folder(work):
+    """A small folder a save must fail in. Root writes into any folder whose
+    permissions forbid it, so for root the folder is made immutable (and
+    made mutable again by release_folder); /proc would do, but the file
+    dialog's list of its hundreds of entries stalls the screen reader."""
+    folder = os.path.join(work, "read-only")
+    os.makedirs(folder, exist_ok=True)
+    if os.geteuid() == 0:
+        subprocess.run(["chattr", "+i", folder], check=True)
+    else:
+        os.chmod(folder, 0o500)
+    try:
+        open(os.path.join(folder, "probe"), "w").close()
+    except OSError:
+        return folder
+    raise Failure(f"{folder} can be written: the failed save cannot be tried")
+
+
+def release_folder(folder):
+    if os.geteuid() == 0:
+        subprocess.run(["chattr", "-i", folder], check=False)
+
+
+def lesson_save_box(speech, work, ok):
+    """A save that fails, through the real file dialog, ten times in ten:
+    the box that follows the dialog is spoken with its text each time."""
+    folder = unwritable_folder(work)
+    try:
+        save_box_ten_times(speech, os.path.join(folder, "needles.png"))
+    finally:
+        release_folder(folder)
+    ok("the failed save's box is read with its text ten times in ten")
+
+
+def save_box_ten_times(speech, target):
+    for attempt in range(1, 11):
+        speech.settle()
+        keys("ctrl+s")
+        speech.wait(f"save {attempt}: the file dialog", r"Save picture as")
+        speech.settle()
+        keys("ctrl+a")
+        subprocess.run(["xdotool", "type", "--delay", "40", target], check=True)
+        time.sleep(0.5)
+        keys("Return")
+        speech.wait(f"save {attempt}: the box's text", "Could not save " + re.escape(target), 30)
+        speech.settle()
+        keys("Return")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -507,6 +556,9 @@ def main():
 
         # The drawn needles, menus from the keyboard, the coupled field.
         lesson_menus_and_fields(speech, ok, picture)
+
+        # The failed save's box after the file dialog, ten times.
+        lesson_save_box(speech, args.work, ok)
     except Failure as failure:
         print(f"orca: FAILED: {failure}", file=sys.stderr)
         print("orca: the last utterances:", file=sys.stderr)
