@@ -394,6 +394,16 @@ def save_box_ten_times(speech, target):
         keys("Return")
 
 
+def lesson_title(speech, ok):
+    """Orca's title command reads the window's title, the frame's name."""
+    speech.settle()
+    mark = speech.mark()
+    orca_key("KP_Enter")
+    speech.wait("the window's title", r"Buffon's needle")
+    speech.settle()
+    ok(f"Orca's title command reads the window: {speech.since(mark)}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -559,6 +569,9 @@ def main():
 
         # The failed save's box after the file dialog, ten times.
         lesson_save_box(speech, args.work, ok)
+
+        # The window's title, as a frame's.
+        lesson_title(speech, ok)
     except Failure as failure:
         print(f"orca: FAILED: {failure}", file=sys.stderr)
         print("orca: the last utterances:", file=sys.stderr)
