@@ -12,7 +12,7 @@ packages=(
   desktop-file-utils appstream
   clang-14 libclang-rt-14-dev
   dbus at-spi2-core python3-pyatspi
-  orca speech-dispatcher xdotool xclip python3-xlib openbox
+  orca speech-dispatcher xdotool xclip python3-xlib openbox e2fsprogs
   dpkg-dev file lintian
   "$@"
 )

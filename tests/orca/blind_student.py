@@ -218,8 +218,10 @@ def lesson_pages(speech, ok):
     lines = flat_review(speech)
     chart = [u for u in lines if re.search(r"Adjusted crossings per needle angle in \d+ (bins of columns|pixel columns)", u)]
     check(chart, f"the chart's description in flat review of the second page: {lines}")
-    table = [u for u in lines if re.search(r"Estimate of Pi.*= " + re.escape(turn[1]), u)]
-    check(table, f"the table's estimate {turn[1]} in flat review of the second page: {lines}")
+    # The table's rows shown, each its seven numbers (its closing lines are
+    # the table's caption, which flat review does not show).
+    table = [u for u in lines if re.search(r"\d+\.\d \d{5} +\d+ \d\.\d{4} \d\.\d{4} \d\.\d{4} \d\.\d{4}$", u)]
+    check(table, f"the table's rows in flat review of the second page: {lines}")
     ok(f"flat review of the second page after the first's reads the chart: {chart[0]!r}")
 
     layered = [u for u in speech.all() if "layered pane" in u]
@@ -341,6 +343,65 @@ def lesson_table(speech, ok):
     check(len(row) == 7 and all(re.fullmatch(r"\d+(\.\d+)?", n) for n in row), f"the second row's seven numbers: {row}")
     check(re.fullmatch(r"\d{5}", row[1]) and re.fullmatch(r"\d\.\d{4}", row[3]), f"B and D as the table shows them: {row}")
     ok(f"Down reads the next row whole: {' '.join(row)}")
+
+
+def unwritable_folder(work):
+    """A small folder a save must fail in. Root writes into any folder whose
+    permissions forbid it, so for root the folder is made immutable (and
+    made mutable again by release_folder); /proc would do, but the file
+    dialog's list of its hundreds of entries stalls the screen reader."""
+    folder = os.path.join(work, "read-only")
+    os.makedirs(folder, exist_ok=True)
+    if os.geteuid() == 0:
+        subprocess.run(["chattr", "+i", folder], check=True)
+    else:
+        os.chmod(folder, 0o500)
+    try:
+        open(os.path.join(folder, "probe"), "w").close()
+    except OSError:
+        return folder
+    raise Failure(f"{folder} can be written: the failed save cannot be tried")
+
+
+def release_folder(folder):
+    if os.geteuid() == 0:
+        subprocess.run(["chattr", "-i", folder], check=False)
+
+
+def lesson_save_box(speech, work, ok):
+    """A save that fails, through the real file dialog, ten times in ten:
+    the box that follows the dialog is spoken with its text each time."""
+    folder = unwritable_folder(work)
+    try:
+        save_box_ten_times(speech, os.path.join(folder, "needles.png"))
+    finally:
+        release_folder(folder)
+    ok("the failed save's box is read with its text ten times in ten")
+
+
+def save_box_ten_times(speech, target):
+    for attempt in range(1, 11):
+        speech.settle()
+        keys("ctrl+s")
+        speech.wait(f"save {attempt}: the file dialog", r"Save picture as")
+        speech.settle()
+        keys("ctrl+a")
+        subprocess.run(["xdotool", "type", "--delay", "40", target], check=True)
+        time.sleep(0.5)
+        keys("Return")
+        speech.wait(f"save {attempt}: the box's text", "Could not save " + re.escape(target), 30)
+        speech.settle()
+        keys("Return")
+
+
+def lesson_title(speech, ok):
+    """Orca's title command reads the window's title, the frame's name."""
+    speech.settle()
+    mark = speech.mark()
+    orca_key("KP_Enter")
+    speech.wait("the window's title", r"Buffon's needle")
+    speech.settle()
+    ok(f"Orca's title command reads the window: {speech.since(mark)}")
 
 
 def main():
@@ -505,6 +566,12 @@ def main():
 
         # The drawn needles, menus from the keyboard, the coupled field.
         lesson_menus_and_fields(speech, ok, picture)
+
+        # The failed save's box after the file dialog, ten times.
+        lesson_save_box(speech, args.work, ok)
+
+        # The window's title, as a frame's.
+        lesson_title(speech, ok)
     except Failure as failure:
         print(f"orca: FAILED: {failure}", file=sys.stderr)
         print("orca: the last utterances:", file=sys.stderr)

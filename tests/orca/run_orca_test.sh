@@ -15,6 +15,8 @@ test_name=orca
 . "$here/../accessible_session.sh"
 cleanup() {
   stop_xvfb
+  # The failed save's folder is made immutable when the test runs as root.
+  chattr -R -i "$work" 2>/dev/null || true
   if [ -n "${BUFFON_KEEP_ORCA_LOGS:-}" ]; then
     echo "orca: logs kept in $work"
   else
@@ -23,7 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for tool in Xvfb dbus-run-session dbus-send xdotool orca speech-dispatcher timeout; do
+for tool in Xvfb dbus-run-session dbus-send xdotool orca speech-dispatcher timeout chattr; do
   command -v "$tool" >/dev/null || fail "$tool is missing; scripts/install-deps.sh installs it"
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || fail "the accessibility bus (at-spi2-core) is missing"
