@@ -281,9 +281,11 @@ def lesson_menus_and_fields(speech, ok, picture):
     ok(f"Shift+F10 on the first page opens its menu, items read with their keys: {speech.since(mark)}")
 
     # The table's menu: Qt's own items, then the table's with their keys.
+    # The focus comes back to the table, where the table's lesson left it:
+    # a Tab now would take it away (and a key the screen reader delays
+    # would come after the menu).
     keys("ctrl+Tab")
-    speech.settle()
-    tab_to(speech, "the table", r"^Distribution table")
+    speech.wait("the table focused again", r"^table with 361 rows 7 columns\.?$")
     speech.settle()
     mark = speech.mark()
     keys("shift+F10")
