@@ -30,6 +30,9 @@ struct ActionEntry {
   // the page sees them (developer tools, reload, reopened tabs), the keys
   // used instead; none: the same as on a desktop.
   std::vector<QKeySequence> PageKeys = {};
+  // On a desktop, keys that a control of the window takes itself (the
+  // tabs' Ctrl+Tab): named in the menus, left to that control.
+  std::vector<QKeySequence> ControlsKeys = {};
 };
 
 // Zoom: Ctrl+plus (Ctrl+= too, where plus is a shifted key), Ctrl+minus,
@@ -90,11 +93,27 @@ const std::vector<ActionEntry>& ActionTable() {
       {WindowAction::WatchStep10, "Ten needles", {QKeySequence(Qt::SHIFT | Qt::Key_Right)}, ""},
       {WindowAction::WatchStep100, "A hundred needles", {QKeySequence(Qt::CTRL | Qt::Key_Right)}, ""},
       {WindowAction::WatchNewRun, "New run", {QKeySequence(Qt::Key_Home)}, ""},
-      {WindowAction::ContextMenu, "Context menu", {QKeySequence(Qt::SHIFT | Qt::Key_F10)}, ""},
+      // A desktop's window system turns the Menu key into a context menu
+      // itself; a page gets the bare key, and takes it as Shift+F10.
+      {WindowAction::ContextMenu,
+       "Context menu",
+       {QKeySequence(Qt::SHIFT | Qt::Key_F10)},
+       "",
+       {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}},
       // The tabs' own Ctrl+Tab and Ctrl+Page Down switch the browser's tabs
       // in a page: there the pages have keys of their own.
-      {WindowAction::NextPage, "Next page", {}, "", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageDown)}},
-      {WindowAction::PreviousPage, "Previous page", {}, "", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageUp)}},
+      {WindowAction::NextPage,
+       "Next page",
+       {},
+       "",
+       {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageDown)},
+       {QKeySequence(Qt::CTRL | Qt::Key_Tab)}},
+      {WindowAction::PreviousPage,
+       "Previous page",
+       {},
+       "",
+       {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageUp)},
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)}},
   };
   return table;
 }
@@ -144,7 +163,8 @@ QString TWindowActions::MenuText(WindowAction action, bool inPage) {
   for (const ActionEntry& entry : ActionTable()) {
     if (entry.Action != action) continue;
     QString text = QString::fromUtf8(entry.Text);
-    const std::vector<QKeySequence> keys = KeysOf(action, inPage);
+    std::vector<QKeySequence> keys = KeysOf(action, inPage);
+    if (keys.empty() && !inPage) keys = entry.ControlsKeys;
     if (!keys.empty()) text += QChar('\t') + keys.front().toString(QKeySequence::NativeText);
     return text;
   }
@@ -364,7 +384,8 @@ void TWindowActions::ShowContextMenu(QWidget* control, QPoint at) {
 }
 
 // The page's menu holds what its pictures, its result and its table offer,
-// each picture's items under its name where the page has several.
+// each picture's items under its name where the page has several, then the
+// turns to the next and the previous page, whose keys few know.
 void TWindowActions::ShowPageMenu(QPoint at) {
   QWidget* page = controls_.Pages->currentWidget();
   if (!page) return;
@@ -379,10 +400,8 @@ void TWindowActions::ShowPageMenu(QPoint at) {
     AddPictureItems(shown.size() == 1 ? menu : menu->addMenu(picture->accessibleName()), picture);
   if (page->isAncestorOf(controls_.Result)) AddRunItems(menu, {WindowAction::CopyResult});
   if (page->isAncestorOf(controls_.Table)) AddRunItems(menu, {WindowAction::CopyTable, WindowAction::SaveTable});
-  if (menu->isEmpty()) {
-    delete menu;
-    return;
-  }
+  menu->addSeparator();
+  AddRunItems(menu, {WindowAction::NextPage, WindowAction::PreviousPage});
   menu->setTitle(controls_.Pages->tabText(controls_.Pages->currentIndex()).remove(QChar('&')));
   if (QWidget* focused = QApplication::focusWidget(); focused && controls_.Window->isAncestorOf(focused))
     at = focused->mapTo(controls_.Window, focused->rect().center());

@@ -21,6 +21,8 @@ namespace {
 
 const QString kSavePicture = QString::fromUtf8("Save picture as\u2026\tCtrl+S");
 const QString kSaveTable = QString::fromUtf8("Save table as\u2026\tCtrl+Shift+S");
+// Every page's menu ends with the page turns, named with the tabs' own keys.
+const QStringList kPageTurns = {"Next page\tCtrl+Tab", "Previous page\tCtrl+Shift+Tab"};
 
 QStringList Items(const QMenu* menu) {
   QStringList items;
@@ -49,16 +51,18 @@ class KeyboardMenuTest : public QObject {
     QTest::addColumn<QStringList>("items");
     QTest::newRow("the drop button") << 0 << "GraphitBtn"
                                      << QStringList{"Copy picture\tCtrl+Shift+C", kSavePicture,
-                                                    "Copy result\tCtrl+Shift+R"};
+                                                    "Copy result\tCtrl+Shift+R"} +
+                                            kPageTurns;
     QTest::newRow("the needle counts") << 0 << "CountGrp"
                                        << QStringList{"Copy picture\tCtrl+Shift+C", kSavePicture,
-                                                      "Copy result\tCtrl+Shift+R"};
+                                                      "Copy result\tCtrl+Shift+R"} +
+                                              kPageTurns;
     QTest::newRow("the chart's page tabs")
         << 1 << "tabs"
-        << QStringList{"Copy picture\tCtrl+Shift+C", kSavePicture, "Copy table\tCtrl+Shift+T", kSaveTable};
+        << QStringList{"Copy picture\tCtrl+Shift+C", kSavePicture, "Copy table\tCtrl+Shift+T", kSaveTable} + kPageTurns;
     QTest::newRow("the third page's start button")
         << 2 << "PlayBtn"
-        << QStringList{"Watched needles", "Convergence of the estimate", "Spread of the repeated runs"};
+        << QStringList{"Watched needles", "Convergence of the estimate", "Spread of the repeated runs"} + kPageTurns;
   }
   void shiftF10OpensThePageMenu() {
     QFETCH(int, page);
@@ -101,6 +105,37 @@ class KeyboardMenuTest : public QObject {
     OpenMenu("TabSheet1")->close();
     QCOMPARE(QApplication::clipboard()->text().split('\n').front(),
              Child<TLabel>(form_.get(), "Label1")->Caption().split('\r').front());
+  }
+
+  // The page menu's turns go round the pages both ways, from the last page
+  // to the first and back.
+  void thePageMenuTurnsThePages_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("turnedTo");
+    QTest::newRow("next from the first") << 0 << "Next page" << 1;
+    QTest::newRow("next from the last") << 2 << "Next page" << 0;
+    QTest::newRow("previous from the first") << 0 << "Previous page" << 2;
+    QTest::newRow("previous from the second") << 1 << "Previous page" << 0;
+  }
+  void thePageMenuTurnsThePages() {
+    QFETCH(int, page);
+    QFETCH(QString, item);
+    QFETCH(int, turnedTo);
+    auto* pages = Child<QTabWidget>(form_.get(), "PageControl1");
+    pages->setCurrentIndex(page);
+    QWidget* tabs = pages->tabBar();
+    tabs->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(tabs->hasFocus());
+    QTest::keyClick(tabs, Qt::Key_F10, Qt::ShiftModifier);
+    const QByteArray name = pages->currentWidget()->objectName().toUtf8();
+    QTRY_VERIFY(OpenMenu(name.constData()));
+    QMenu* menu = OpenMenu(name.constData());
+    QAction* turn = ActionOf(menu, item);
+    QVERIFY(turn);
+    turn->trigger();
+    menu->close();
+    QCOMPARE(pages->currentIndex(), turnedTo);
   }
 
   // With several pictures on the page, each one's items are under its name

@@ -84,7 +84,10 @@ class PageKeysTest : public QObject {
     QTest::newRow("copy picture, page") << int(WindowAction::CopyPicture) << true << "Copy picture\tCtrl+Alt+C";
     QTest::newRow("copy result, page") << int(WindowAction::CopyResult) << true << "Copy result\tCtrl+Alt+R";
     QTest::newRow("next page, page") << int(WindowAction::NextPage) << true << "Next page\tCtrl+Alt+PgDown";
-    QTest::newRow("next page, desktop") << int(WindowAction::NextPage) << false << "Next page";
+    // The desktop's tabs take their own keys: the menu names them.
+    QTest::newRow("next page, desktop") << int(WindowAction::NextPage) << false << "Next page\tCtrl+Tab";
+    QTest::newRow("previous page, desktop")
+        << int(WindowAction::PreviousPage) << false << "Previous page\tCtrl+Shift+Tab";
     QTest::newRow("context menu, page") << int(WindowAction::ContextMenu) << true << "Context menu\tShift+F10";
   }
   void menusNameTheKeysOfWhereTheyRun() {
