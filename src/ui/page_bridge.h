@@ -81,8 +81,9 @@ bool OpenAddress(const QUrl& address);
 // In a browser, a right click or a long touch on the page's canvas opens the
 // menu of the window's control under it (Qt 6.4's browser platform closes
 // the menu its own right press opens), and the page's buttons beside the
-// canvas (each with a data-action name) call pressed with their name; on a
-// desktop does nothing.
+// canvas (each with a data-action name) call pressed with their name; a
+// wheel no control of the window took, and a touch swipe, scroll the page;
+// on a desktop does nothing.
 void TakePageInput(QWidget* window, std::function<void(const QString& action)> pressed);
 
 // In a browser, moves the keyboard from the canvas to the page's next

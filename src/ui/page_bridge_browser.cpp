@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <string>
@@ -291,9 +292,31 @@ EMSCRIPTEN_BINDINGS(buffon_page_input) {
   emscripten::function("buffonPageButton", &PageButton);
 }
 
+// A wheel turned over the window reaches the window itself only when no
+// control under the pointer took it (a spin edit, the table's rows): it
+// then scrolls the page, as over any other element of a page. The browser
+// would not: Qt's platform keeps every wheel over the canvas from it.
+// Qt gives the wheel's move in the page's pixels, turned the other way.
+class WheelToPage : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Wheel || watched != parent()) return QObject::eventFilter(watched, event);
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    const QPoint by = wheel->pixelDelta().isNull() ? wheel->angleDelta() : wheel->pixelDelta();
+    emscripten::val::global("window").call<void>("scrollBy", -by.x(), -by.y());
+    event->accept();
+    return true;
+  }
+};
+
 // A touch held 500 ms within 10 pixels of where it began is a long press,
 // as a phone's own menus take it; the point is the window's, in the
-// canvas's CSS pixels.
+// canvas's CSS pixels. A touch that moves further is a swipe, which
+// scrolls the page with the finger, as a page's own touches do: Qt takes
+// the canvas's touches from the browser, which then scrolls nothing.
 // clang-format off
 EM_JS(void, ListenToPageInput, (), {
   const canvas = document.getElementById("screen");
@@ -315,12 +338,21 @@ EM_JS(void, ListenToPageInput, (), {
     const x = event.touches[0].clientX, y = event.touches[0].clientY;
     held = {x: x, y: y, timer: setTimeout(() => { held = null; at(x, y); }, 500)};
   }, {passive: true});
+  let swiped = null;
   canvas.addEventListener("touchmove", (event) => {
     const touch = event.touches[0];
-    if (held && touch && Math.hypot(touch.clientX - held.x, touch.clientY - held.y) > 10) letGo();
+    if (!touch || event.touches.length !== 1) return;
+    if (held && Math.hypot(touch.clientX - held.x, touch.clientY - held.y) > 10) {
+      swiped = {x: held.x, y: held.y};
+      letGo();
+    }
+    if (!swiped) return;
+    window.scrollBy(swiped.x - touch.clientX, swiped.y - touch.clientY);
+    swiped = {x: touch.clientX, y: touch.clientY};
   }, {passive: true});
-  canvas.addEventListener("touchend", letGo, {passive: true});
-  canvas.addEventListener("touchcancel", letGo, {passive: true});
+  const end = () => { letGo(); swiped = null; };
+  canvas.addEventListener("touchend", end, {passive: true});
+  canvas.addEventListener("touchcancel", end, {passive: true});
   for (const button of document.querySelectorAll("button[data-action]")) {
     button.addEventListener("click", () => Module.buffonPageButton(button.dataset.action));
     button.disabled = false;
@@ -332,6 +364,7 @@ EM_JS(void, ListenToPageInput, (), {
 void TakePageInput(QWidget* window, std::function<void(const QString& action)> pressed) {
   inputWindow = window;
   pagePressed = std::move(pressed);
+  window->installEventFilter(new WheelToPage(window));
   ListenToPageInput();
 }
 

@@ -917,6 +917,191 @@ async function keySteps(t) {
   });
 }
 
+// The wheel and a finger over the window scroll the page where the window
+// is larger than the browser shows (?scale=2), as over any page; a wheel
+// over a control that takes it (a spin edit, the distribution table)
+// goes to that control alone.
+async function wheelAndSwipeSteps(page) {
+  const scrolled = () => page.evaluate(() => [scrollX, scrollY]);
+  const waitForScroll = async (expected, what) => {
+    for (let i = 0; i < 50; i++) {
+      const now = await scrolled();
+      if (now[0] === expected[0] && now[1] === expected[1]) return now;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    throw new Error(`${what}: the page is scrolled to ${await scrolled()}, not ${expected}`);
+  };
+  const spacing = () => page.$eval('#mirror-spacing', (e) => e.value);
+  const load = async () => {
+    await page.goto(`${base}index.html?seed=1&count=1000&scale=2`, {timeout: 60000});
+    await firstResult(page, 60);
+    await waitForCanvas(page, 2 * windowSize.width, 2 * windowSize.height, 20);
+    await page.evaluate(() => window.scrollTo(0, 0));
+  };
+
+  await step('the wheel over the window scrolls the page, over a spin edit or the table only that', 120, async () => {
+    await load();
+    const picture = [2 * (at.picture.left + 20), 2 * (at.picture.top + 60)];
+    await page.mouse.move(...picture);
+    await page.mouse.wheel({deltaY: 150});
+    await waitForScroll([0, 150], 'the wheel down over the picture');
+    await page.mouse.wheel({deltaX: 120});
+    const both = await waitForScroll([120, 150], 'the wheel sideways over the picture');
+    await page.mouse.wheel({deltaY: -150});
+    await page.mouse.wheel({deltaX: -120});
+    await waitForScroll([0, 0], 'the wheel back over the picture');
+    // A notch up over the spacing's edit steps it, and the page stays.
+    const before = await spacing();
+    await page.mouse.move(2 * at.spacing[0], 2 * at.spacing[1]);
+    await page.mouse.wheel({deltaY: -120});
+    await page.waitForFunction((b) => document.getElementById('mirror-spacing').value !== b,
+                               {timeout: 10000, polling: 50}, before)
+        .catch(() => { throw new Error(`the wheel over the spacing left it at ${before}`); });
+    await new Promise((r) => setTimeout(r, 500));
+    const still = await scrolled();
+    check(still[0] === 0 && still[1] === 0, `the wheel over the spin edit scrolled the page to ${still}`);
+    // Over the distribution table, which scrolls its rows, the rows move
+    // and the page stays.
+    await page.mouse.click(...picture);
+    await page.keyboard.down('Control');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('PageDown');
+    await page.keyboard.up('Alt');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => document.getElementById('table').textContent.includes('Estimate of Pi'),
+                               {timeout: 30000, polling: 50});
+    await page.evaluate(() => window.scrollTo(600, 500));
+    await waitForScroll([600, 500], 'scrolled to the table');
+    await new Promise((r) => setTimeout(r, 500));
+    // The rows in the page's coordinates, as a screenshot's clip takes them;
+    // the pointer in the part shown.
+    const rows = {x: 2 * 420, y: 2 * 380, width: 500, height: 2 * 140};
+    const unturned = await page.screenshot({clip: rows});
+    await page.mouse.move(rows.x - 600 + rows.width / 2, rows.y - 500 + rows.height / 2);
+    await page.mouse.wheel({deltaY: 120});
+    let turned = false;
+    for (let i = 0; i < 30 && !turned; i++) {
+      await new Promise((r) => setTimeout(r, 100));
+      turned = Buffer.compare(await page.screenshot({clip: rows}), unturned) !== 0;
+    }
+    check(turned, "the wheel over the table left its rows where they were");
+    const atTable = await scrolled();
+    check(atTable[0] === 600 && atTable[1] === 500, `the wheel over the table scrolled the page to ${atTable}`);
+    return `over the picture to ${both}; over the spacing ${before} -> ${await spacing()} and over the table ` +
+           'its rows, the page unmoved';
+  });
+
+  await step('a swipe over the window scrolls the page with the finger', 120, async () => {
+    await load();
+    const touch = await page.target().createCDPSession();
+    const finger = (type, x, y) => touch.send('Input.dispatchTouchEvent', {
+      type, touchPoints: type === 'touchEnd' ? [] : [{x, y, id: 1}]});
+    const [x0, y0] = [600, 450];
+    await finger('touchStart', x0, y0);
+    for (let i = 1; i <= 10; i++) await finger('touchMove', x0 - 10 * i, y0 - 25 * i);
+    await finger('touchEnd');
+    const moved = await waitForScroll([100, 250], 'the swipe 100 left and 250 up');
+    return `the page scrolled to ${moved}`;
+  });
+}
+
+// The keyboard's Menu key opens the focused control's menu as Shift+F10
+// does; each page's menu ends with the page turns, which turn the page.
+async function menuKeySteps(t) {
+  const {page, waitForResult} = t;
+  const copied = () => page.evaluate(async () => {
+    try {
+      const items = await navigator.clipboard.read();
+      return items.flatMap((item) => item.types);
+    } catch (e) {
+      return [];
+    }
+  });
+  await step("the Menu key opens the focused control's menu, and its page turn turns the page", 120, async () => {
+    await page.goto(`${base}index.html?seed=1&count=1000`, {timeout: 60000});
+    await waitForResult('', 60);
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.mouse.click(...at.count1000);
+    const clip = {x: 0, y: 0, ...windowSize};
+    const before = await page.screenshot({clip});
+    await page.keyboard.press('ContextMenu');
+    let drawn = false;
+    for (let i = 0; i < 30 && !drawn; i++) {
+      drawn = Buffer.compare(await page.screenshot({clip}), before) !== 0;
+      if (!drawn) await new Promise((r) => setTimeout(r, 100));
+    }
+    check(drawn, 'the Menu key drew no menu');
+    // Its first item, chosen as it opens, is the page's Copy picture.
+    await page.keyboard.press('Enter');
+    let types = [];
+    for (let i = 0; i < 50 && !types.includes('image/png'); i++) {
+      await new Promise((r) => setTimeout(r, 100));
+      types = await copied();
+    }
+    check(types.includes('image/png'), `Enter on the menu's first item copied ${types}`);
+    // Copy picture, Save picture, Copy result, then Next page.
+    await page.keyboard.press('ContextMenu');
+    await new Promise((r) => setTimeout(r, 500));
+    for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('table').textContent.includes('Estimate of Pi'),
+                               {timeout: 30000, polling: 50})
+        .catch(() => { throw new Error("the menu's Next page showed no distribution page"); });
+    return "Copy picture from the Menu key's menu, and its Next page showed the distribution page";
+  });
+}
+
+// A new pixel ratio alone, the page's size kept (the page taken to a
+// denser screen): the canvas gets the ratio's pixels and the window is
+// repainted, pixel for pixel as a page loaded at that ratio.
+async function pixelRatioAloneSteps(page) {
+  await step('a new pixel ratio with the same size repaints the window as loaded at it', 180, async () => {
+    const address = `${base}index.html?seed=1&count=1000`;
+    await page.setViewport({width: 800, height: 600});
+    await page.goto(address, {timeout: 60000});
+    await firstResult(page, 60);
+    await waitForCanvas(page, windowSize.width, windowSize.height, 20);
+    const live = await page.target().createCDPSession();
+    const metrics = {width: 800, height: 600, deviceScaleFactor: 2, mobile: false};
+    const clip = {x: 0, y: 0, ...windowSize};
+    try {
+      await live.send('Emulation.setDeviceMetricsOverride', metrics);
+      // Headless Chromium emulates the new ratio without looking at the
+      // page's media queries again, as a browser does on a new screen; an
+      // emulated media of nothing at all has it look, and changes nothing.
+      await live.send('Emulation.setEmulatedMedia', {media: '', features: []});
+      const state = await waitForCanvas(page, windowSize.width, windowSize.height, 20);
+      check(state.ratio === 2 && state.viewport[0] === 800 && state.pixels[0] === 2 * windowSize.width,
+            `after the ratio alone changed: ${JSON.stringify(state)}`);
+      const zoomedPng = await page.screenshot({clip}), zoomed = decodePng(zoomedPng);
+      const fresh = await browser.newPage();
+      try {
+        const session = await fresh.target().createCDPSession();
+        await session.send('Emulation.setDeviceMetricsOverride', metrics);
+        await fresh.goto(address, {timeout: 60000});
+        await firstResult(fresh, 60);
+        await waitForCanvas(fresh, windowSize.width, windowSize.height, 20);
+        const loadedPng = await fresh.screenshot({clip}), loaded = decodePng(loadedPng);
+        check(zoomed.width === loaded.width && zoomed.height === loaded.height,
+              `${zoomed.width} x ${zoomed.height} against ${loaded.width} x ${loaded.height}`);
+        const differing = differingPixels(zoomed, loaded);
+        if (differing) {
+          fs.writeFileSync(path.join(out, 'ratio-alone.png'), zoomedPng);
+          fs.writeFileSync(path.join(out, 'ratio-alone-loaded.png'), loadedPng);
+        }
+        check(differing === 0, `${differing} pixels differ from a page loaded at ratio 2`);
+        return `canvas ${state.pixels} at ratio 2, as loaded`;
+      } finally {
+        await fresh.close();
+        await page.bringToFront();
+      }
+    } finally {
+      await live.send('Emulation.clearDeviceMetricsOverride');
+      await page.setViewport({width: 800, height: 600});
+    }
+  });
+}
+
 const browser = await puppeteer.launch({
   executablePath: chromium, headless: true,
   args: ['--no-sandbox', '--window-size=800,600', '--enable-unsafe-swiftshader'],
@@ -1387,6 +1572,12 @@ try {
   await coldLoadSteps(browser, base, timings);
   await failureSteps(browser, base, out);
   await mirrorSteps(page, base, {result, waitForResult, click});
+
+  // h15: the wheel and swipes scrolling the page, the Menu key, the page
+  // turns in the menus, a pixel ratio changed alone.
+  await wheelAndSwipeSteps(page);
+  await menuKeySteps({page, result, waitForResult, click, keys});
+  await pixelRatioAloneSteps(page);
 
   // A program that dies is caught by the loader, which says so on the page
   // instead of throwing.
