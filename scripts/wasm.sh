@@ -78,8 +78,8 @@ cross_builds() {
     "-DCMAKE_CXX_FLAGS=-fexceptions -pthread"
 }
 
-# The program with the "wasm" preset (cmake/wasm.cmake: no threads, asyncify,
-# so that a drop can give the browser a turn).
+# The program with the "wasm" preset (cmake/wasm.cmake: no threads; a drop
+# gives the browser its turns between steps of its own, with no asyncify).
 build_page() {
   step "building buffon for the browser"
   export BUFFON_WASM_QT=$qt_prefix BUFFON_WASM_GTEST_THREADS=$gtest_prefix

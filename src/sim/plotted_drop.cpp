@@ -1,6 +1,7 @@
 #include "sim/plotted_drop.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "sim/lcg_jump.h"
 
@@ -190,39 +191,71 @@ void PlottedCounter::Count(RunState& run, Random& random, int32_t first, int32_t
   random.State = JumpOf(2 * static_cast<uint64_t>(needles)).Apply(start);
 }
 
+PlottedDropSteps::PlottedDropSteps(RunState& run, Random& random, PlottedDropHost& host,
+                                   const PlottedDropGeometry& geometry, unsigned threads,
+                                   const ThreadStarter& startThread)
+    : run_(run),
+      random_(random),
+      host_(host),
+      geometry_(geometry),
+      threads_(threads),
+      startThread_(startThread),
+      count_(run.NeedleCount),
+      plotted_(std::min(run.NeedleCount, kPlottedNeedles)) {}
+
+PlottedDropSteps::~PlottedDropSteps() = default;
+
+void PlottedDropSteps::DropPlotted() {
+  const int32_t j = next_++;
+  const PlottedNeedle needle = NextPlottedNeedle(run_, random_, geometry_);
+  host_.DrawNeedle(needle.Line);
+  host_.ShowSummary(j);
+  CountPlottedNeedle(run_, needle);
+  run_.DrawnCrossings = run_.Crossings;
+  if ((j & kYieldMask) == 0) yieldAfter_ = j;
+}
+
+// Past the plotted needles: counts up to and including the next needle whose
+// low 20 bits are zero, and yields there.
+void PlottedDropSteps::CountStretch() {
+  if (!counter_)
+    counter_ = std::make_unique<PlottedCounter>(run_, geometry_, threads_, kernels::BestPath(), startThread_);
+  const int32_t yieldAt = (next_ | kYieldMask) + 1;
+  const int32_t end = yieldAt < count_ ? yieldAt + 1 : count_;
+  counter_->Count(run_, random_, next_, end);
+  next_ = end;
+  if (end == yieldAt + 1) yieldAfter_ = yieldAt;
+}
+
+void PlottedDropSteps::Advance(const std::function<bool()>& enough) {
+  while (!Done() && !AtYield()) {
+    if (next_ < plotted_) {
+      DropPlotted();
+    } else {
+      CountStretch();
+    }
+    if (enough && enough()) return;
+  }
+}
+
+// A stop seen at a yield leaves NeedleCount at the needles dropped.
+void PlottedDropSteps::Resume(bool stopped) {
+  if (!AtYield()) return;
+  const int32_t dropped = std::exchange(yieldAfter_, -1) + 1;
+  if (stopped) {
+    run_.NeedleCount = dropped;
+    stopped_ = true;
+    return;
+  }
+  host_.ShowSummary(dropped);
+}
+
 void PlottedNeedleLoop(RunState& run, Random& random, PlottedDropHost& host, const PlottedDropGeometry& geometry,
                        unsigned threads, const ThreadStarter& startThread) {
-  const int32_t count = run.NeedleCount;
-  // The message loop's turn after needle j; false when the run is to stop.
-  const auto yieldAfter = [&](int32_t j) {
-    if (host.YieldAndCheckStop()) {
-      run.NeedleCount = j + 1;
-      return false;
-    }
-    host.ShowSummary(j + 1);
-    return true;
-  };
-
-  const int32_t plotted = std::min(count, kPlottedNeedles);
-  for (int32_t j = 0; j < plotted; ++j) {
-    const PlottedNeedle needle = NextPlottedNeedle(run, random, geometry);
-    host.DrawNeedle(needle.Line);
-    host.ShowSummary(j);
-    CountPlottedNeedle(run, needle);
-    run.DrawnCrossings = run.Crossings;
-    if ((j & kYieldMask) == 0 && !yieldAfter(j)) return;
-  }
-
-  // Past the plotted needles: count up to and including the next needle whose
-  // low 20 bits are zero, then yield there.
-  if (plotted == count) return;
-  PlottedCounter counter(run, geometry, threads, kernels::BestPath(), startThread);
-  for (int32_t j = plotted; j < count;) {
-    const int32_t yieldAt = (j | kYieldMask) + 1;
-    const int32_t end = yieldAt < count ? yieldAt + 1 : count;
-    counter.Count(run, random, j, end);
-    if (end == yieldAt + 1 && !yieldAfter(yieldAt)) return;
-    j = end;
+  PlottedDropSteps steps(run, random, host, geometry, threads, startThread);
+  while (!steps.Done()) {
+    steps.Advance();
+    if (steps.AtYield()) steps.Resume(host.YieldAndCheckStop());
   }
 }
 

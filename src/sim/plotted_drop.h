@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,48 @@ void CountPlottedNeedle(RunState& run, const PlottedNeedle& needle);
 // past the drawn ones on as many threads as pay off, started by startThread.
 void PlottedNeedleLoop(RunState& run, Random& random, PlottedDropHost& host, const PlottedDropGeometry& geometry,
                        unsigned threads = 0, const ThreadStarter& startThread = {});
+
+class PlottedCounter;
+
+// The same loop cut into steps, for a window that cannot wait inside it: a
+// page is painted, and its input read, only once the program has returned
+// to the browser. Each Advance drops needles up to the loop's next yield or
+// its end, or until enough() says so after a needle drawn or a stretch
+// counted; at a yield the caller lets pending events run and calls Resume
+// with whether the stop flag is set then. Host's YieldAndCheckStop is left
+// to the caller. PlottedNeedleLoop is these steps run through.
+class PlottedDropSteps {
+ public:
+  PlottedDropSteps(RunState& run, Random& random, PlottedDropHost& host, const PlottedDropGeometry& geometry,
+                   unsigned threads = 0, const ThreadStarter& startThread = {});
+  ~PlottedDropSteps();
+  PlottedDropSteps(const PlottedDropSteps&) = delete;
+  PlottedDropSteps& operator=(const PlottedDropSteps&) = delete;
+
+  void Advance(const std::function<bool()>& enough = {});
+  void Resume(bool stopped);
+  bool AtYield() const { return yieldAfter_ >= 0; }
+  bool Done() const { return stopped_ || (!AtYield() && next_ >= count_); }
+
+ private:
+  void DropPlotted();
+  void CountStretch();
+
+  RunState& run_;
+  Random& random_;
+  PlottedDropHost& host_;
+  PlottedDropGeometry geometry_;
+  unsigned threads_;
+  ThreadStarter startThread_;
+  int32_t count_;
+  int32_t plotted_;
+  int32_t next_ = 0;         // the next needle to drop
+  int32_t yieldAfter_ = -1;  // the needle the loop yields after, or -1
+  bool stopped_ = false;
+  // Made past the drawn needles only, as the loop makes it: a drop of
+  // drawn needles alone starts no threads.
+  std::unique_ptr<PlottedCounter> counter_;
+};
 
 // Counts needles first to last - 1 one after another, drawing nothing and
 // never yielding: the loop's part past the plotted needles between two

@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
@@ -38,6 +39,10 @@ namespace {
 // work then starts this long after the window was first exposed, a moment in
 // which an activation would have come.
 constexpr int kActivationFallbackMs = 150;
+// A step of a plotted drop in a page draws needles for about a frame, as
+// long as a browser shows each picture, and returns for the page to be
+// painted and its input read.
+constexpr int kTurnMs = 16;
 
 // The spin edits keep their values within 5..50 when the focus leaves them;
 // a drop started while a typed value is still outside takes the nearest bound.
@@ -85,8 +90,6 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent), ui_(std::make
   RepaintOnPixelRatioChange();
   ui_->PageControl1->setFocus();
 }
-
-TForm1::~TForm1() = default;
 
 void TForm1::SetFirstRun(const RunSettings& run, bool seedGiven) {
   seed_ = seedGiven ? std::optional<uint32_t>(run.Seed) : std::nullopt;
@@ -323,9 +326,16 @@ void TForm1::DescribeRun(bool plotted) {
   description_->Describe(run_, runSettings_, plotted, settings_);
 }
 
+struct TForm1::SteppedDrop {
+  std::unique_ptr<DropInProgress> Drop;
+  PlottedDropSteps Steps;
+};
+
+TForm1::~TForm1() = default;
+
 void TForm1::GraphitBtnClick(QObject*) {
-  const DropInProgress drop(*this);
-  if (drop.Nested()) return;
+  auto drop = std::make_unique<DropInProgress>(*this);
+  if (drop->Nested()) return;
 
   ResetRun();
   ui_->Image1->SetLogicalHeight(TrimmedHeight(ui_->Image1->LogicalHeight(), run_.Spacing));
@@ -348,8 +358,40 @@ void TForm1::GraphitBtnClick(QObject*) {
   ui_->Image1->repaint();
   StartRunClocks(run_);
 
+  if (RunInTurns(this, [this] { return PlottedDropTurn(); })) {
+    steppedDrop_.reset(
+        new SteppedDrop{std::move(drop), {run_, ProgramRandom(), *this, geometry, countingThreads_, startThread_}});
+    return;
+  }
   PlottedNeedleLoop(run_, ProgramRandom(), *this, geometry, countingThreads_, startThread_);
+  EndPlottedDrop();
+}
 
+// In a page, one step of the plotted drop: its needles for about a frame,
+// or up to its next yield, where the events that came in the meantime have
+// run by the next turn. Held here, the drop ends with an error as the loop
+// ended with one: the window idle again before the error's box.
+bool TForm1::PlottedDropTurn() {
+  bool more = false;
+  RunGuarded([&] {
+    std::unique_ptr<SteppedDrop> drop = std::move(steppedDrop_);
+    if (!drop) return;
+    PlottedDropSteps& steps = drop->Steps;
+    if (steps.AtYield()) steps.Resume(Tag != 0);
+    QElapsedTimer turn;
+    turn.start();
+    steps.Advance([&turn] { return turn.elapsed() >= kTurnMs; });
+    if (!steps.Done()) {
+      steppedDrop_ = std::move(drop);
+      more = true;
+      return;
+    }
+    EndPlottedDrop();
+  });
+  return more;
+}
+
+void TForm1::EndPlottedDrop() {
   ShowSummary(run_.NeedleCount);
   DescribeRun(true);
   // The distribution page, shown during the drop, is drawn again from the run as it ended.

@@ -137,6 +137,8 @@ class TForm1 : public QWidget, private PlottedDropHost {
   void ShowSummary(int32_t n) override;
   void DrawNeedle(const NeedleLine& line) override;
   bool YieldAndCheckStop() override;
+  bool PlottedDropTurn();
+  void EndPlottedDrop();
 
   void SetUpAccessibility();
   void SetUpActions();
@@ -183,7 +185,10 @@ class TForm1 : public QWidget, private PlottedDropHost {
   std::optional<uint32_t> seed_;
   bool firstDropFast_ = false;
   RunSettings runSettings_;
-  BrowserTurns browserTurns_;
+  // A plotted drop going on in steps of the page's event loop, with what
+  // holds the window busy until it ends.
+  struct SteppedDrop;
+  std::unique_ptr<SteppedDrop> steppedDrop_;
 };
 
 }  // namespace buffon

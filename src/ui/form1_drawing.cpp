@@ -62,7 +62,6 @@ void TForm1::DrawNeedle(const NeedleLine& line) {
 }
 
 bool TForm1::YieldAndCheckStop() {
-  browserTurns_.Give();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   return Tag != 0;
 }
@@ -74,7 +73,6 @@ void TForm1::ShowSummary(int32_t n) {
   // text, the previous run time, and what was drawn on the image since.
   ui_->Label1->repaint();
   ui_->TimeLbl->SetCaption(RunTimeText(RunSeconds(run_), settings_));
-  browserTurns_.Give();
 }
 
 }  // namespace buffon

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -15,21 +14,19 @@
 #include "report/run_report.h"
 
 class QMessageBox;
+class QObject;
 class QWidget;
 
 namespace buffon {
 
-// In a browser the page is painted, and its input read, only while the
-// program has returned to the browser: Give returns to it at most once a
-// frame (16 ms), so that the needles are seen one by one and STOP can be
-// pressed. On a desktop it does nothing.
-class BrowserTurns {
- public:
-  void Give();
-
- private:
-  QElapsedTimer sinceLast_;
-};
+// In a browser the page is painted, and its input read, only once the
+// program has returned to the browser: a long run there goes as steps that
+// the browser's event loop calls. RunInTurns calls step from it again and
+// again, each call a turn of its own after which the page is painted and
+// its input delivered, until step returns false or context is deleted, and
+// returns true; a hidden tab's turns keep their pace. On a desktop it
+// returns false and the caller runs the loop itself.
+bool RunInTurns(QObject* context, std::function<bool()> step);
 
 // Whether the window is the page's: placed at its top-left, framed by it.
 bool WindowIsThePage();

@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/page_bridge.h"
 #include "ui/page_link.h"
@@ -26,21 +27,43 @@
 namespace buffon {
 
 namespace {
-// A hidden tab's timers wait a second or more each, which would make a
-// drop there some 30 times slower: there the turn is a message to the page
-// itself, which no browser holds back. A shown page keeps the timer's
-// turn, after which the browser paints.
+// The turns of the runs going on, each with the object whose deletion ends it.
+struct Turn {
+  QPointer<QObject> Context;
+  std::function<bool()> Step;
+};
+std::vector<Turn>& Turns() {
+  static std::vector<Turn> turns;
+  return turns;
+}
+bool turnAsked = false;
+
+// The next turn is a message the page sends itself: a hidden tab's timers
+// wait a second or more each, which would make a drop there some 30 times
+// slower, and no browser holds back a message. The browser paints, and
+// delivers the page's input, between two messages.
 // clang-format off
-EM_ASYNC_JS(void, TurnThroughMessage, (), {
-  await new Promise((resolve) => {
+EM_JS(void, AskForTurn, (), {
+  if (!Module.buffonTurnPort) {
     const channel = new MessageChannel();
-    channel.port1.onmessage = () => resolve();
-    channel.port2.postMessage(0);
-  });
+    channel.port1.onmessage = function() { Module.buffonTakeTurn(); };
+    Module.buffonTurnPort = channel.port2;
+  }
+  Module.buffonTurnPort.postMessage(0);
 });
 // clang-format on
 
-bool PageHidden() { return emscripten::val::global("document")["hidden"].as<bool>(); }
+void TakeTurn() {
+  turnAsked = false;
+  std::vector<Turn> now = std::exchange(Turns(), {});
+  for (Turn& turn : now) {
+    if (turn.Context && turn.Step()) Turns().push_back(std::move(turn));
+  }
+  if (!Turns().empty() && !turnAsked) {
+    turnAsked = true;
+    AskForTurn();
+  }
+}
 
 // The first page's controls the page mirrors, by their layout names.
 struct MirroredControls {
@@ -149,13 +172,13 @@ void MirrorInPage(QWidget* window) {
   ShowState(controls);
 }
 
-void BrowserTurns::Give() {
-  if (sinceLast_.isValid() && sinceLast_.elapsed() < 16) return;
-  if (PageHidden())
-    TurnThroughMessage();
-  else
-    emscripten_sleep(0);
-  sinceLast_.start();
+bool RunInTurns(QObject* context, std::function<bool()> step) {
+  Turns().push_back({context, std::move(step)});
+  if (!turnAsked) {
+    turnAsked = true;
+    AskForTurn();
+  }
+  return true;
 }
 
 bool WindowIsThePage() { return true; }
@@ -178,7 +201,10 @@ void RepaintAllWindows() {
 }
 }  // namespace
 
-EMSCRIPTEN_BINDINGS(buffon_page) { emscripten::function("buffonPixelRatioChanged", &RepaintAllWindows); }
+EMSCRIPTEN_BINDINGS(buffon_page) {
+  emscripten::function("buffonPixelRatioChanged", &RepaintAllWindows);
+  emscripten::function("buffonTakeTurn", &TakeTurn);
+}
 
 // A media query that matches any ratio but the one there is fires once it
 // changes (a query on the ratio itself may never match it exactly, a float

@@ -48,7 +48,7 @@ class OpenWhenActive : public QObject {
 };
 }  // namespace
 
-void BrowserTurns::Give() {}
+bool RunInTurns(QObject*, std::function<bool()>) { return false; }
 
 bool WindowIsThePage() { return false; }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <string>
 
 namespace buffon {
 namespace {
@@ -334,6 +335,47 @@ TEST(PlottedDropTest, StopIsTakenAtTheYieldWhereItWasSeen) {
     EXPECT_EQ(host.yields.size(), static_cast<size_t>(c.stopAtYield + 1));
     // No summary follows the yield that stopped the run: the final one is the caller's.
     EXPECT_NE(host.summaries.back(), c.needles);
+  }
+}
+
+// A page runs the drop as steps of its event loop, cut wherever its time
+// runs out: the needles, the counts, the summaries and the yields are the
+// loop's, whatever the cuts, and a stop is taken at the same yield.
+TEST(PlottedDropTest, StepsCutAnywhereDropWhatTheLoopDrops) {
+  const struct {
+    int32_t count;
+    int stopAtYield;
+    int cutEvery;  // Advance returns after this many needles drawn or stretches counted
+  } cases[] = {{1, -1, 1},           {999, -1, 1},      {1000, -1, 7},     {1001, -1, 1},     {3'000'000, -1, 1},
+               {3'000'000, -1, 250}, {3'000'000, 1, 1}, {3'000'000, 0, 3}, {2'097'154, -1, 1}};
+  for (const auto& c : cases) {
+    const std::string what = "count " + std::to_string(c.count) + " cut every " + std::to_string(c.cutEvery);
+    Drop looped, stepped;
+    const auto geometry = looped.Prepare(c.count, 20, 30);
+    stepped.Prepare(c.count, 20, 30);
+    RecordingHost loopHost(looped.run, c.stopAtYield), stepHost(stepped.run, c.stopAtYield);
+    PlottedNeedleLoop(looped.run, looped.random, loopHost, geometry);
+
+    PlottedDropSteps steps(stepped.run, stepped.random, stepHost, geometry);
+    int calls = 0, advances = 0;
+    while (!steps.Done()) {
+      ++advances;
+      steps.Advance([&] { return ++calls % c.cutEvery == 0; });
+      if (steps.AtYield()) steps.Resume(stepHost.YieldAndCheckStop());
+    }
+    EXPECT_EQ(stepHost.lines, loopHost.lines) << what;
+    EXPECT_EQ(stepHost.summaries, loopHost.summaries) << what;
+    EXPECT_EQ(stepHost.yields, loopHost.yields) << what;
+    EXPECT_EQ(stepped.run.NeedleCount, looped.run.NeedleCount) << what;
+    EXPECT_EQ(stepped.run.Crossings, looped.run.Crossings) << what;
+    EXPECT_EQ(stepped.run.DrawnCrossings, looped.run.DrawnCrossings) << what;
+    EXPECT_EQ(stepped.run.ColDrops, looped.run.ColDrops) << what;
+    EXPECT_EQ(stepped.run.ColCrossings, looped.run.ColCrossings) << what;
+    EXPECT_EQ(stepped.random.State, looped.random.State) << what;
+    // The cuts were taken: a drop of more than one needle came in more than one step.
+    if (c.cutEvery == 1 && looped.run.NeedleCount > 1) {
+      EXPECT_GT(advances, 1) << what;
+    }
   }
 }
 

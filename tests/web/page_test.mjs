@@ -564,6 +564,39 @@ async function mirrorSteps(page, base, {result, waitForResult, click}) {
   });
 }
 
+// A long plotted drop runs as steps that the browser's event loop calls,
+// with no asyncify: the browser keeps painting frames all through it (none
+// would come while the program held on to the browser), and the drop ends
+// with the desktop's texts. t: the main flow's page and helpers.
+async function steppedDropSteps({page, click}) {
+  await step('a plotted drop of 100,000,000 needles leaves the browser painting throughout', 120, async () => {
+    await click(at.count1e8);
+    await page.evaluate(() => {
+      document.getElementById('result').textContent = '';
+      const g = window.dropFrames = {last: performance.now(), longest: 0, frames: 0};
+      const frame = (t) => {
+        g.longest = Math.max(g.longest, t - g.last);
+        g.last = t;
+        g.frames++;
+        if (!g.stop) requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    await click(at.dropButton);
+    await page.waitForFunction(() => / lines crossed gridline\./.test(document.getElementById('result').textContent),
+                               {timeout: 100000, polling: 20});
+    const gaps = await page.evaluate(() => { window.dropFrames.stop = true; return window.dropFrames; });
+    const text = await page.$eval('#result', (e) => e.textContent);
+    const seconds = Number((text.match(/Run time: ([\d.]+) seconds/) || [])[1]);
+    check(/^\d+ of 100000000 lines crossed gridline\./.test(text), `the drop said: ${text}`);
+    check(seconds > 0.1, `the drop took ${seconds} s: too short to tell whether the browser painted during it`);
+    check(gaps.longest < 250 && gaps.frames >= 4 * seconds,
+          `${gaps.frames} frames during a drop of ${seconds} s, the longest gap ${gaps.longest.toFixed(0)} ms`);
+    await click(at.count1000);
+    return `${gaps.frames} frames in ${seconds} s, the longest gap ${gaps.longest.toFixed(0)} ms: ${text.slice(0, 40)}…`;
+  });
+}
+
 // The page's address: the settings read in the page's words, the run's seed
 // written back so that a reload repeats the run, and text from the address
 // shown as it was written. t: the main flow's page and helpers.
@@ -1562,22 +1595,25 @@ try {
   await keySteps({page, result, waitForResult, click, keys});
   await addressSteps({page, result, waitForResult, click, keys});
 
-  // h11: browser zoom, pixel ratios, and the canvas following the window.
+  // browser zoom, pixel ratios, and the canvas following the window.
   await browserZoomSteps(page);
   await canvasFollowsWindowSteps(page);
 
-  // h13: loading, its failures and the screen-reader mirror
+  // loading, its failures and the screen-reader mirror
   await precompressedSteps(base);
   await loadingProgressSteps(browser, base);
   await coldLoadSteps(browser, base, timings);
   await failureSteps(browser, base, out);
   await mirrorSteps(page, base, {result, waitForResult, click});
 
-  // h15: the wheel and swipes scrolling the page, the Menu key, the page
+  // the wheel and swipes scrolling the page, the Menu key, the page
   // turns in the menus, a pixel ratio changed alone.
   await wheelAndSwipeSteps(page);
   await menuKeySteps({page, result, waitForResult, click, keys});
   await pixelRatioAloneSteps(page);
+
+  // the plotted drop as steps of the browser's event loop
+  await steppedDropSteps({page, click});
 
   // A program that dies is caught by the loader, which says so on the page
   // instead of throwing.
