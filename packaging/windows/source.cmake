@@ -29,6 +29,8 @@ endif()
 if(NOT BUFFON_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   message(FATAL_ERROR "the release's time, \"${BUFFON_SOURCE_DATE_EPOCH}\", is not a number of seconds")
 endif()
+# The same time for the steps of windows.sh that pack more of the release.
+file(WRITE ${release_dir}/SOURCE_DATE_EPOCH "${BUFFON_SOURCE_DATE_EPOCH}\n")
 
 # The source archive, made at every build from the files of the source
 # (git's tracked files in a clone, the list SOURCE_FILES carries in an
