@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds buffon.exe for 64-bit Windows on this Debian machine, from Debian's
 # packages alone, tests it under Wine and packs the release into
-# build-windows/: buffon-VERSION-windows-x86_64.zip and the source archive
-# beside it. The steps are listed at the end; every Wine step runs under a
+# build-windows/: buffon-VERSION-windows-x86_64.zip (the program's source
+# archive in it), Qt's Debian source and SHA256SUMS beside it. The steps are listed at the end; every Wine step runs under a
 # time limit. BUFFON_JOBS sets the build jobs (the number of cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +16,7 @@ mkdir -p "$cache"
 . scripts/lib/steps.sh
 . scripts/lib/cross_builds.sh
 . scripts/lib/xvfb.sh
+. scripts/lib/release_files.sh
 
 # The zip carries the license; without it there is no release to make.
 check_license() {
@@ -92,9 +93,11 @@ name_cached_builds() {
 }
 
 # The Qt source stays in the cache beside its build: the release's notices
-# are taken from it.
+# are taken from it, and the release carries it.
 cross_builds() {
   fetch_qt_source "$cache" "$qt_version"
+  # The release carries the source package itself, the .dsc and its tarballs.
+  fetch_qt_debian_source "$cache" "$qt_version"
   build_static_qt "$cache" "$qt_version" "$qt_prefix" "$jobs" Windows cmake/mingw-w64.cmake "${qt_configure[@]}" --
   build_gtest "$gtest_prefix" "$jobs" Windows "$root/cmake/mingw-w64.cmake"
 }
@@ -190,7 +193,7 @@ start_zip_under_wine() {
   cat build-windows/check.log
   [ -n "$finished" ] || { echo "buffon.exe under Wine: the window's first drop was not seen in two minutes"; exit 1; }
   echo "buffon.exe under Wine: window, grid, needles and result text seen; build-windows/screenshot.png"
-  echo "release: build-windows/$name.zip and build-windows/buffon-$version-source.tar.gz"
+  echo "release: build-windows/$name.zip, its source archive in source/"
 }
 
 check_license
@@ -201,3 +204,7 @@ build_exe
 test_under_wine
 make_release
 start_zip_under_wine
+# The release's sources and checksums, and its rebuild from its source.
+release_qt_source
+rebuild_from_source_archive
+release_checksums

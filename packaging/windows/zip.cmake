@@ -1,8 +1,9 @@
 # The Windows release that `cpack` makes of this build: a zip,
 # buffon-VERSION-windows-x86_64.zip, whose one folder of that name holds the
 # stripped exe, its license, a readme, the notices of the code and the font
-# built into the exe and the font's license; and beside the zip, the source of
-# the commit built. Included from packaging/package.cmake.
+# built into the exe, the font's license, and in source/ the program's source
+# archive (source.cmake); every text with Windows' line ends, every file with
+# the release's time. Included from packaging/package.cmake.
 set(BUFFON_WINDOWS_QT_SOURCE "" CACHE PATH
     "Debian's qt6-base source that the static Qt was built from (scripts/windows.sh fetches it)")
 # The notices and the readme name what the exe holds, from the Debian source
@@ -18,9 +19,17 @@ if(NOT qt_changelog_head MATCHES "^qt6-base \\(([^)]+)\\) ")
   message(FATAL_ERROR "${qt_changelog}: no version in its first line")
 endif()
 set(BUFFON_QT_DEBIAN_VERSION ${CMAKE_MATCH_1})
-set(BUFFON_SOURCE_ARCHIVE buffon-${PROJECT_VERSION}-source.tar.gz)
+# The files of Debian's source package that the release folder carries beside
+# the zip (scripts/windows.sh copies them there): the .dsc, and the tarballs
+# it lists, named as Debian names them.
+string(REGEX REPLACE "^[0-9]+:" "" qt_debian_file_version ${BUFFON_QT_DEBIAN_VERSION})
+string(REGEX REPLACE "-[^-]+$" "" qt_upstream_version ${qt_debian_file_version})
+set(BUFFON_QT_DSC qt6-base_${qt_debian_file_version}.dsc)
+set(BUFFON_QT_ORIG qt6-base_${qt_upstream_version}.orig.tar.xz)
+set(BUFFON_QT_DEBIAN_TARBALL qt6-base_${qt_debian_file_version}.debian.tar.xz)
 
 set(release_dir ${PROJECT_BINARY_DIR}/packaging)
+include(${CMAKE_CURRENT_LIST_DIR}/source.cmake)
 # The texts with Windows' line ends, as Notepad shows them.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${release_dir}/README.txt @ONLY NEWLINE_STYLE WIN32)
 set(font_copyright /usr/share/doc/fonts-liberation2/copyright)
@@ -28,6 +37,10 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${font_copyright}
 file(READ ${font_copyright} font_license)
 string(REPLACE "\n" "\r\n" font_license "${font_license}")
 file(WRITE ${release_dir}/LIBERATION-FONTS-LICENSE.txt "${font_license}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(REPLACE "\n" "\r\n" license "${license}")
+file(WRITE ${release_dir}/LICENSE.txt "${license}")
 find_program(BUFFON_PYTHON python3 REQUIRED)
 add_custom_command(OUTPUT ${release_dir}/THIRD-PARTY-NOTICES.txt
   COMMAND ${BUFFON_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/third_party_notices.py ${BUFFON_WINDOWS_QT_SOURCE}
@@ -37,14 +50,11 @@ add_custom_command(OUTPUT ${release_dir}/THIRD-PARTY-NOTICES.txt
 add_custom_target(buffon_third_party_notices ALL DEPENDS ${release_dir}/THIRD-PARTY-NOTICES.txt)
 
 install(TARGETS buffon RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-install(FILES ${release_dir}/README.txt ${release_dir}/THIRD-PARTY-NOTICES.txt
+install(FILES ${release_dir}/LICENSE.txt ${release_dir}/README.txt ${release_dir}/THIRD-PARTY-NOTICES.txt
               ${release_dir}/LIBERATION-FONTS-LICENSE.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME buffon)
 set(CPACK_PACKAGE_FILE_NAME buffon-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_STRIP_FILES ON)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/source_archive.cmake.in ${release_dir}/source_archive.cmake @ONLY)
-set(CPACK_POST_BUILD_SCRIPTS ${release_dir}/source_archive.cmake)
 include(CPack)

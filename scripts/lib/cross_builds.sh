@@ -12,21 +12,27 @@ host_gtest_version() { dpkg-query -W -f='${Version}' libgtest-dev; }
 # qt_source_folder CACHE VERSION: where fetch_qt_source unpacks the source.
 qt_source_folder() { echo "$1/src/qt6-base-$2"; }
 
-# fetch_qt_source CACHE VERSION: unpacks Debian's qt6-base source of VERSION,
-# with Debian's patches applied, into qt_source_folder, unless it is there.
-fetch_qt_source() {
-  local cache=$1 version=$2 qt_src
-  qt_src=$(qt_source_folder "$cache" "$version")
-  [ -f "$qt_src/.complete" ] && return
-  step "fetching Debian's qt6-base $version source"
+# qt_debian_source_folder CACHE VERSION: where fetch_qt_debian_source keeps
+# the source package itself (its .dsc and the tarballs it lists).
+qt_debian_source_folder() { echo "$1/src/qt6-base-$2-debian"; }
+
+# fetch_qt_debian_source CACHE VERSION: downloads Debian's qt6-base source
+# package of VERSION into qt_debian_source_folder, unless it is there. It is
+# kept: the Windows release carries it beside the zip, as the exact source of
+# the Qt linked into the exe.
+fetch_qt_debian_source() {
+  local cache=$1 version=$2 folder
+  folder=$(qt_debian_source_folder "$cache" "$version")
+  [ -f "$folder/.complete" ] && return
+  step "fetching Debian's qt6-base $version source package"
   # apt reaches source packages only through deb-src entries, and the machine
   # may have none. A private apt configuration in the cache lists the machine's
   # own deb entries once more as deb-src (same URIs, suites, components and
   # keys), so the source comes from the archive this Qt was installed from,
   # checked against its signed index, without touching the machine's apt.
   local apt=$cache/apt
-  rm -rf "$apt" "$qt_src" "$cache/src/fetch"
-  mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial" "$cache/src/fetch"
+  rm -rf "$apt" "$folder"
+  mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial" "$folder"
   {
     for f in /etc/apt/sources.list.d/*.sources; do
       [ -f "$f" ] || continue
@@ -44,13 +50,25 @@ fetch_qt_source() {
   # As root, apt downloads as the _apt user, who may not write into the cache.
   if [ "$(id -u)" -eq 0 ]; then opts+=(-o APT::Sandbox::User=root); fi
   apt-get "${opts[@]}" -qq update
-  (cd "$cache/src/fetch" && apt-get "${opts[@]}" -qq source --download-only "qt6-base=$version")
+  (cd "$folder" && apt-get "${opts[@]}" -qq source --download-only "qt6-base=$version")
+  [ -f "$folder/qt6-base_${version#*:}.dsc" ] || { echo "apt left no qt6-base_${version#*:}.dsc" >&2; exit 1; }
+  touch "$folder/.complete"
+}
+
+# fetch_qt_source CACHE VERSION: unpacks Debian's qt6-base source of VERSION,
+# with Debian's patches applied, into qt_source_folder, unless it is there.
+fetch_qt_source() {
+  local cache=$1 version=$2 qt_src folder
+  qt_src=$(qt_source_folder "$cache" "$version")
+  [ -f "$qt_src/.complete" ] && return
+  fetch_qt_debian_source "$cache" "$version"
+  folder=$(qt_debian_source_folder "$cache" "$version")
+  rm -rf "$qt_src"
   # Unpacks the source with Debian's patches applied. apt has checked the files
   # against the archive's signed index; dpkg-source's own complaints (no
   # uploader's key here, a patch touching a file twice) go to the log.
-  dpkg-source -x "$cache/src/fetch"/qt6-base_*.dsc "$qt_src" >"$cache/src/fetch/unpack.log" 2>&1 ||
-    { cat "$cache/src/fetch/unpack.log"; exit 1; }
-  rm -rf "$cache/src/fetch"
+  dpkg-source -x "$folder"/qt6-base_*.dsc "$qt_src" >"$folder/unpack.log" 2>&1 ||
+    { cat "$folder/unpack.log"; exit 1; }
   touch "$qt_src/.complete"
 }
 
