@@ -144,36 +144,28 @@ __attribute__((target("avx2"))) void CountAvx2(uint32_t state, int64_t needles, 
 #endif
 
 #ifdef __wasm_simd128__
-// The same in WebAssembly's 128-bit vectors, two of four lanes each.
+// Eight needles at a time in WebAssembly's 128-bit vectors: the generator's
+// steps in two vectors of four lanes, each lane taken out of its register
+// (a round trip through memory costs more there) and g, the table tests and
+// the increments one by one.
 template <class Needle>
 void CountSimd128(uint32_t state, int64_t needles, uint32_t width, const Needle needle) {
   alignas(16) uint32_t firsts[kLanes];
-  alignas(16) uint32_t seconds[kLanes];
-  alignas(16) uint32_t guesses[kLanes];
   LaneStates(state, firsts);
   const LcgJump block = JumpOf(2 * kLanes);
   v128_t low = wasm_v128_load(firsts), high = wasm_v128_load(firsts + 4);
   const v128_t blockA = wasm_i32x4_splat(static_cast<int32_t>(block.A));
   const v128_t blockC = wasm_i32x4_splat(static_cast<int32_t>(block.C));
-  const v128_t a = wasm_i32x4_splat(static_cast<int32_t>(kA));
-  const v128_t one = wasm_i32x4_splat(1);
-  const v128_t w = wasm_i32x4_splat(static_cast<int32_t>(width));
-  // The upper halves of the four 64-bit products s2 x W.
-  const auto guess = [&w](v128_t s2) {
-    return wasm_i32x4_shuffle(wasm_u64x2_extmul_low_u32x4(s2, w), wasm_u64x2_extmul_high_u32x4(s2, w), 1, 3, 5, 7);
-  };
   int64_t i = 0;
   for (; i + kLanes <= needles; i += kLanes) {
-    const v128_t low2 = wasm_i32x4_add(wasm_i32x4_mul(low, a), one);
-    const v128_t high2 = wasm_i32x4_add(wasm_i32x4_mul(high, a), one);
-    wasm_v128_store(guesses, guess(low2));
-    wasm_v128_store(guesses + 4, guess(high2));
-    wasm_v128_store(seconds, low2);
-    wasm_v128_store(seconds + 4, high2);
-    wasm_v128_store(firsts, low);
-    wasm_v128_store(firsts + 4, high);
-#pragma GCC unroll 8
-    for (int k = 0; k < kLanes; ++k) needle.Count(firsts[k], seconds[k], guesses[k], k % kCellTables);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(low, 0)), width, 0);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(low, 1)), width, 1 % kCellTables);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(low, 2)), width, 2 % kCellTables);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(low, 3)), width, 3 % kCellTables);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(high, 0)), width, 4 % kCellTables);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(high, 1)), width, 5 % kCellTables);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(high, 2)), width, 6 % kCellTables);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(high, 3)), width, 7 % kCellTables);
     low = wasm_i32x4_add(wasm_i32x4_mul(low, blockA), blockC);
     high = wasm_i32x4_add(wasm_i32x4_mul(high, blockA), blockC);
   }

@@ -67,7 +67,15 @@ void CountingThreads::StopWorkers() {
 
 unsigned CountingThreads::Cores() {
   const unsigned n = std::thread::hardware_concurrency();
+#ifdef __EMSCRIPTEN__
+  // WebAssembly starts a thread only on a worker made before main() (24 of
+  // them) while the main thread waits: the fast drop's kept threads and a
+  // pool of as many again beside them must fit.
+  constexpr unsigned kMostWebCores = 8;
+  return std::clamp(n, 1u, kMostWebCores);
+#else
   return n == 0 ? 1 : n;
+#endif
 }
 
 void CountingThreads::Run(const std::function<void(unsigned)>& work) { Run(work, Count()); }

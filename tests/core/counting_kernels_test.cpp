@@ -33,6 +33,12 @@ std::vector<kernels::Path> Paths() {
   return paths;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's build counts on WebAssembly's SIMD loop, so that the tests
+// below run it beside the portable one.
+TEST(CountingPathTest, TheBrowserBuildCountsOnSimd) { EXPECT_EQ(kernels::BestPath(), kernels::Path::Simd128); }
+#endif
+
 TEST(LcgJumpTest, JumpEqualsThatManySteps) {
   for (const uint64_t steps : {0ull, 1ull, 2ull, 17ull, 1000ull, 123457ull}) {
     Random random;
