@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/build.sh
 rounds=${BUFFON_BENCH_ROUNDS:-5}
 echo "cores: $(nproc); load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-build/bench/buffon_bench --benchmark_filter='Loop|Kernel' --benchmark_repetitions="$rounds" \
+build/bench/buffon_bench --benchmark_filter='Loop|Kernel|TenMillion' --benchmark_repetitions="$rounds" \
   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null |
   awk -F, -v cores="$(nproc)" 'NR > 1 && $1 ~ /_median"$/ {
