@@ -12,8 +12,8 @@ namespace buffon {
 namespace {
 
 // How long a thread looks for its next job or its workers' end before it
-// sleeps: a little longer than a wake-up from sleep takes, short beside
-// a drop's counting.
+// sleeps: about half a millisecond on x86, longer than a sleeping thread
+// takes to wake on a busy machine, short beside a drop's counting.
 constexpr int kSpins = 20000;
 
 inline void Pause() {
