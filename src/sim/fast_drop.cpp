@@ -13,8 +13,10 @@ namespace buffon {
 
 namespace {
 
-// Below this many needles a thread costs more to wake than it saves.
-constexpr int64_t kNeedlesPerThread = 1 << 19;
+// Below this many needles a thread costs more to wake than it saves: on 15
+// cores, 10,000,000 needles took longer on all 15 threads than on 8 to 12,
+// and take 9 so.
+constexpr int64_t kNeedlesPerThread = 1 << 20;
 // Each thread's share comes in this many chunks on average, taken as the
 // thread gets to them: a thread the machine runs slower (a core shared with
 // another) takes fewer, and no thread waits long for the slowest.
