@@ -2,8 +2,12 @@
 // formatter on the result texts, and of the distribution page's arithmetic.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <vector>
+
 #include "report/distribution.h"
 #include "report/summary.h"
+#include "sim/counting_threads.h"
 #include "sim/fast_drop.h"
 #include "sim/plotted_drop.h"
 
@@ -99,7 +103,72 @@ void FastDropKernel(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * run.NeedleCount);
 }
-BENCHMARK(FastDropKernel)->ArgsProduct({{1, 15}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+// One thread and every core of the machine.
+void OneAndAllThreads(benchmark::internal::Benchmark* b, bool paths) {
+  for (const int64_t threads : {int64_t{1}, static_cast<int64_t>(CountingThreads::Cores())}) {
+    if (paths) {
+      b->Args({threads, 0})->Args({threads, 1});
+    } else {
+      b->Arg(threads);
+    }
+  }
+}
+BENCHMARK(FastDropKernel)
+    ->Apply([](benchmark::internal::Benchmark* b) { OneAndAllThreads(b, true); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A fast drop of 10,000,000 needles on 1 .. all threads, 0 for as many as
+// the drop chooses: more threads must never make it slower.
+void FastDropOfTenMillion(benchmark::State& state) {
+  RunState run;
+  ResetRunState(run, 4, 361);
+  Random random{12345};
+  for (auto _ : state) {
+    FastDrop(run, random, static_cast<unsigned>(state.range(0)));
+    benchmark::DoNotOptimize(run.Crossings);
+  }
+  state.SetItemsProcessed(state.iterations() * run.NeedleCount);
+}
+BENCHMARK(FastDropOfTenMillion)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      for (const unsigned threads : {0u, 1u, 2u, 4u, 8u, 12u, CountingThreads::Cores()}) b->Arg(threads);
+    })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The machine's own limit beside the fast drop's: a loop of as many needles
+// that shares nothing between its threads, neither memory nor cache lines (a
+// generator step and an add a needle, in registers), taken in the same
+// chunks from a shared counter on threads kept as the fast drop's are.
+void ParallelReferenceLoop(benchmark::State& state) {
+  const auto threads = static_cast<unsigned>(state.range(0));
+  constexpr int64_t kNeedles = 100'000'000;
+  const int64_t chunks = threads == 1 ? 1 : 8 * int64_t{threads};
+  CountingThreads pool(threads);
+  std::vector<uint64_t> sums(64 * pool.Count());
+  for (auto _ : state) {
+    std::atomic<int64_t> next = 0;
+    pool.Run([&](unsigned part) {
+      uint64_t sum = 0;
+      for (int64_t chunk; (chunk = next.fetch_add(1)) < chunks;) {
+        uint32_t s = static_cast<uint32_t>(chunk);
+        const int64_t first = kNeedles * chunk / chunks, last = kNeedles * (chunk + 1) / chunks;
+        for (int64_t i = first; i < last; ++i) {
+          s = s * Random::kMultiplier + Random::kIncrement;
+          sum += s >> 31;
+        }
+      }
+      sums[64 * part] = sum;
+    });
+    benchmark::DoNotOptimize(sums.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kNeedles);
+}
+BENCHMARK(ParallelReferenceLoop)
+    ->Apply([](benchmark::internal::Benchmark* b) { OneAndAllThreads(b, false); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The distribution page's arithmetic and texts after a run of 1,000,000 needles.
 void DistributionRows(benchmark::State& state) {

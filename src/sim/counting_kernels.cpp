@@ -6,6 +6,9 @@
 #include <immintrin.h>
 #define BUFFON_X86 1
 #endif
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 #include "sim/lcg_jump.h"
 #include "sim/plotted_drop.h"
@@ -45,11 +48,19 @@ void LaneStates(uint32_t state, uint32_t* lanes) {
 // of its second, and g = s2 x W / 2^32. The tables are read through plain
 // pointers, and the cells are written through a pointer that nothing else
 // aliases, so that the lanes stay in registers.
+//
+// Needle k of a block goes into cell table k % kCellTables: a needle's
+// increment then seldom waits for the one before it in the same cell, which
+// with one table bounds the loop (most needles of a column fall into the
+// same cell, one after another).
 struct FastNeedle {
   const uint64_t* threshold;
   uint32_t* __restrict cells;
+  uint32_t tableSize;
 
-  void Count(uint32_t s1, uint32_t, uint32_t col) const { cells[2 * col + (s1 < threshold[col])] += 1; }
+  void Count(uint32_t s1, uint32_t, uint32_t col, int table) const {
+    cells[table * tableSize + 2 * col + (s1 < threshold[col])] += 1;
+  }
 };
 
 template <bool kFarSide>
@@ -58,27 +69,28 @@ struct PlottedNeedle {
   const uint64_t* crossBelow;
   const uint64_t* farFrom;
   uint32_t* __restrict cells;
+  uint32_t tableSize;
 
-  void Count(uint32_t s1, uint32_t s2, uint32_t g) const {
+  void Count(uint32_t s1, uint32_t s2, uint32_t g, int table) const {
     const uint32_t col = g + (s2 >= columnStart[g + 1]) - (s2 < columnStart[g]);
     const uint32_t crosses = s1 < crossBelow[col];
     // Needles no longer than the spacing never reach the far line.
     const uint32_t far = kFarSide ? crosses & (s1 >= farFrom[col]) : 0;
-    cells[3 * col + crosses + far] += 1;
+    cells[table * tableSize + 3 * col + crosses + far] += 1;
   }
 };
 
 template <class Needle>
-inline void CountOne(const Needle& needle, uint32_t s1, uint32_t width) {
+inline void CountOne(const Needle& needle, uint32_t s1, uint32_t width, int table) {
   const uint32_t s2 = s1 * kA + 1;
-  needle.Count(s1, s2, static_cast<uint32_t>((static_cast<uint64_t>(s2) * width) >> 32));
+  needle.Count(s1, s2, static_cast<uint32_t>((static_cast<uint64_t>(s2) * width) >> 32), table);
 }
 
 // Needles first .. needles - 1 one by one.
 template <class Needle>
 void CountRest(uint32_t state, int64_t first, int64_t needles, uint32_t width, const Needle& needle) {
   uint32_t s = JumpOf(2 * static_cast<uint64_t>(first) + 1).Apply(state);
-  for (int64_t i = first; i < needles; ++i, s = s * kA * kA + (kA + 1)) CountOne(needle, s, width);
+  for (int64_t i = first; i < needles; ++i, s = s * kA * kA + (kA + 1)) CountOne(needle, s, width, 0);
 }
 
 // kLanes interleaved streams of needles in plain code, then the rest one by one.
@@ -91,7 +103,7 @@ void CountPortable(uint32_t state, int64_t needles, uint32_t width, const Needle
   for (; i + kLanes <= needles; i += kLanes) {
 #pragma GCC unroll 8
     for (int k = 0; k < kLanes; ++k) {
-      CountOne(needle, lanes[k], width);
+      CountOne(needle, lanes[k], width, k % kCellTables);
       lanes[k] = block.Apply(lanes[k]);
     }
   }
@@ -123,8 +135,39 @@ __attribute__((target("avx2"))) void CountAvx2(uint32_t state, int64_t needles, 
     _mm256_store_si256(reinterpret_cast<__m256i*>(guesses), _mm256_blend_epi32(even, odd, 0b10101010));
     _mm256_store_si256(reinterpret_cast<__m256i*>(seconds), s2);
     _mm256_store_si256(reinterpret_cast<__m256i*>(firsts), s1);
-    for (int k = 0; k < kLanes; ++k) needle.Count(firsts[k], seconds[k], guesses[k]);
+#pragma GCC unroll 8
+    for (int k = 0; k < kLanes; ++k) needle.Count(firsts[k], seconds[k], guesses[k], k % kCellTables);
     s1 = _mm256_add_epi32(_mm256_mullo_epi32(s1, blockA), blockC);
+  }
+  CountRest(state, i, needles, width, needle);
+}
+#endif
+
+#ifdef __wasm_simd128__
+// Eight needles at a time in WebAssembly's 128-bit vectors: the generator's
+// steps in two vectors of four lanes, each lane taken out of its register
+// (a round trip through memory costs more there) and g, the table tests and
+// the increments one by one.
+template <class Needle>
+void CountSimd128(uint32_t state, int64_t needles, uint32_t width, const Needle needle) {
+  alignas(16) uint32_t firsts[kLanes];
+  LaneStates(state, firsts);
+  const LcgJump block = JumpOf(2 * kLanes);
+  v128_t low = wasm_v128_load(firsts), high = wasm_v128_load(firsts + 4);
+  const v128_t blockA = wasm_i32x4_splat(static_cast<int32_t>(block.A));
+  const v128_t blockC = wasm_i32x4_splat(static_cast<int32_t>(block.C));
+  int64_t i = 0;
+  for (; i + kLanes <= needles; i += kLanes) {
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(low, 0)), width, 0);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(low, 1)), width, 1 % kCellTables);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(low, 2)), width, 2 % kCellTables);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(low, 3)), width, 3 % kCellTables);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(high, 0)), width, 4 % kCellTables);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(high, 1)), width, 5 % kCellTables);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(high, 2)), width, 6 % kCellTables);
+    CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(high, 3)), width, 7 % kCellTables);
+    low = wasm_i32x4_add(wasm_i32x4_mul(low, blockA), blockC);
+    high = wasm_i32x4_add(wasm_i32x4_mul(high, blockA), blockC);
   }
   CountRest(state, i, needles, width, needle);
 }
@@ -134,9 +177,11 @@ template <class Needle>
 void CountOn(Path path, uint32_t state, int64_t needles, uint32_t width, const Needle& needle) {
 #ifdef BUFFON_X86
   if (path == Path::Avx2) return CountAvx2(state, needles, width, needle);
-#else
-  (void)path;  // one path only
 #endif
+#ifdef __wasm_simd128__
+  if (path == Path::Simd128) return CountSimd128(state, needles, width, needle);
+#endif
+  (void)path;  // the other paths are not built for this processor
   CountPortable(state, needles, width, needle);
 }
 
@@ -145,6 +190,8 @@ void CountOn(Path path, uint32_t state, int64_t needles, uint32_t width, const N
 Path BestPath() {
 #ifdef BUFFON_X86
   return __builtin_cpu_supports("avx2") ? Path::Avx2 : Path::Portable;
+#elif defined(__wasm_simd128__)
+  return Path::Simd128;
 #else
   return Path::Portable;
 #endif
@@ -199,15 +246,15 @@ PlottedTables MakePlottedTables(const std::vector<double>& colSine, double hs, d
 }
 
 void CountFast(const FastTables& tables, uint32_t state, int64_t needles, uint32_t* cells, Path path) {
-  CountOn(path, state, needles, tables.Width, FastNeedle{tables.Threshold.data(), cells});
+  CountOn(path, state, needles, tables.Width, FastNeedle{tables.Threshold.data(), cells, 2 * tables.Width});
 }
 
 void CountPlotted(const PlottedTables& tables, uint32_t state, int64_t needles, uint32_t* cells, Path path) {
   const uint64_t *start = tables.ColumnStart.data(), *below = tables.CrossBelow.data(), *far = tables.FarFrom.data();
   if (tables.FarSide) {
-    CountOn(path, state, needles, tables.Width, PlottedNeedle<true>{start, below, far, cells});
+    CountOn(path, state, needles, tables.Width, PlottedNeedle<true>{start, below, far, cells, 3 * tables.Width});
   } else {
-    CountOn(path, state, needles, tables.Width, PlottedNeedle<false>{start, below, far, cells});
+    CountOn(path, state, needles, tables.Width, PlottedNeedle<false>{start, below, far, cells, 3 * tables.Width});
   }
 }
 

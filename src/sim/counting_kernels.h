@@ -9,8 +9,9 @@
 
 namespace buffon::kernels {
 
-// Which instruction set the loops use.
-enum class Path { Portable, Avx2 };
+// Which instruction set the loops use: AVX2 where the processor has it, on
+// x86; WebAssembly's 128-bit SIMD where the build is made with it.
+enum class Path { Portable, Avx2, Simd128 };
 // The best path this processor can run.
 Path BestPath();
 
@@ -27,8 +28,12 @@ struct FastTables {
 };
 FastTables MakeFastTables(const std::vector<double>& colSine);
 
+// The loops count into this many tables of cells one after another, which
+// the caller adds up.
+constexpr int kCellTables = 2;
+
 // Counts `needles` needles of the fast drop whose first draw follows `state`
-// into cells (2 x Width entries, added to).
+// into cells (kCellTables tables of 2 x Width entries, added to).
 void CountFast(const FastTables& tables, uint32_t state, int64_t needles, uint32_t* cells, Path path);
 
 // The plotted drop past its drawn needles: cell 3 x col + crossings, for
@@ -59,7 +64,7 @@ struct PlottedTables {
 PlottedTables MakePlottedTables(const std::vector<double>& colSine, double hs, double hl, int32_t spacing);
 
 // Counts `needles` needles, the first draw of the first one following `state`,
-// into cells (3 x Width entries, added to).
+// into cells (kCellTables tables of 3 x Width entries, added to).
 void CountPlotted(const PlottedTables& tables, uint32_t state, int64_t needles, uint32_t* cells, Path path);
 
 }  // namespace buffon::kernels

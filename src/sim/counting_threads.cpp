@@ -1,8 +1,38 @@
 #include "sim/counting_threads.h"
 
+#include <algorithm>
 #include <system_error>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace buffon {
+
+namespace {
+
+// How long a thread looks for its next job or its workers' end before it
+// sleeps: about half a millisecond on x86, longer than a sleeping thread
+// takes to wake on a busy machine, short beside a drop's counting.
+constexpr int kSpins = 20000;
+
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  _mm_pause();
+#endif
+}
+
+// True once ready() holds, false if it did not within kSpins looks.
+template <class Ready>
+bool SpinUntil(Ready ready) {
+  for (int i = 0; i < kSpins; ++i) {
+    if (ready()) return true;
+    Pause();
+  }
+  return false;
+}
+
+}  // namespace
 
 // A system short of threads (a process limit, a sandbox) may refuse some:
 // the pool then counts with the workers it got, or on the caller alone. Any
@@ -37,44 +67,70 @@ void CountingThreads::StopWorkers() {
 
 unsigned CountingThreads::Cores() {
   const unsigned n = std::thread::hardware_concurrency();
+#ifdef __EMSCRIPTEN__
+  // WebAssembly starts a thread only on a worker made before main() (24 of
+  // them) while the main thread waits: the fast drop's kept threads and a
+  // pool of as many again beside them must fit.
+  constexpr unsigned kMostWebCores = 8;
+  return std::clamp(n, 1u, kMostWebCores);
+#else
   return n == 0 ? 1 : n;
+#endif
 }
 
-void CountingThreads::Run(const std::function<void(unsigned)>& work) {
-  if (workers_.empty()) {
-    work(0);
+void CountingThreads::Run(const std::function<void(unsigned)>& work) { Run(work, Count()); }
+
+void CountingThreads::Run(const std::function<void(unsigned)>& work, unsigned parts) {
+  parts = std::min(parts, Count());
+  if (parts <= 1) {
+    if (parts == 1) work(0);
     return;
   }
   {
+    // Under the lock, so that a worker going to sleep sees the new job or
+    // is woken by the notification.
     std::lock_guard lock(mutex_);
     work_ = &work;
-    running_ = static_cast<unsigned>(workers_.size());
-    ++generation_;
+    running_.store(parts - 1, std::memory_order_relaxed);
+    const uint64_t generation = (job_.load(std::memory_order_relaxed) >> 32) + 1;
+    job_.store(generation << 32 | parts, std::memory_order_release);
   }
   start_.notify_all();
   work(0);
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return running_ == 0; });
+  AwaitWorkers();
   work_ = nullptr;
 }
 
+void CountingThreads::AwaitWorkers() {
+  if (SpinUntil([this] { return running_.load(std::memory_order_acquire) == 0; })) return;
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return running_.load(std::memory_order_acquire) == 0; });
+}
+
+// False when the pool stops.
+bool CountingThreads::AwaitJob(uint64_t& seen) {
+  const auto ready = [&] {
+    return stopping_.load(std::memory_order_acquire) || job_.load(std::memory_order_acquire) != seen;
+  };
+  if (!SpinUntil(ready)) {
+    std::unique_lock lock(mutex_);
+    start_.wait(lock, ready);
+  }
+  if (stopping_.load(std::memory_order_acquire)) return false;
+  seen = job_.load(std::memory_order_acquire);
+  return true;
+}
+
 void CountingThreads::Serve(unsigned index) {
-  unsigned seen = 0;
-  for (;;) {
-    const std::function<void(unsigned)>* work;
-    {
-      std::unique_lock lock(mutex_);
-      start_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-      if (stopping_) return;
-      seen = generation_;
-      work = work_;
-    }
-    (*work)(index);
-    {
+  uint64_t seen = 0;
+  while (AwaitJob(seen)) {
+    // A job for fewer threads leaves this one waiting for the next.
+    if (index >= (seen & 0xFFFFFFFFu)) continue;
+    (*work_)(index);
+    if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       std::lock_guard lock(mutex_);
-      --running_;
+      done_.notify_one();
     }
-    done_.notify_one();
   }
 }
 

@@ -1,8 +1,11 @@
-// Worker threads kept alive through one drop, so that each stretch of
-// counting between two yields does not pay for starting threads again.
+// Worker threads kept alive between counting jobs, so that a job does not
+// pay for starting threads again, and woken without a system call while
+// they are still looking for work.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -29,20 +32,28 @@ class CountingThreads {
   // Calls work(i) for i = 0 .. Count() - 1, i = 0 on the calling thread, and
   // returns when all have returned.
   void Run(const std::function<void(unsigned)>& work);
+  // The same on the first `parts` threads only (at most Count()).
+  void Run(const std::function<void(unsigned)>& work, unsigned parts);
 
   // The machine's cores, at least 1.
   static unsigned Cores();
 
  private:
   void Serve(unsigned index);
+  bool AwaitJob(uint64_t& seen);
+  void AwaitWorkers();
   void StopWorkers();
 
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable start_, done_;
   const std::function<void(unsigned)>* work_ = nullptr;
-  unsigned generation_ = 0, running_ = 0;
-  bool stopping_ = false;
+  // A job's generation in the upper half, its threads in the lower one: read
+  // at once, so that a worker never pairs one job's generation with another's
+  // threads. The workers of a job count running_ down.
+  std::atomic<uint64_t> job_ = 0;
+  std::atomic<unsigned> running_ = 0;
+  std::atomic<bool> stopping_ = false;
 };
 
 }  // namespace buffon

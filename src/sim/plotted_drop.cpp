@@ -155,7 +155,7 @@ PlottedCounter::PlottedCounter(const RunState& run, const PlottedDropGeometry& g
     // Refused every worker, the counter counts on the calling thread alone.
     if (threads_->Count() == 1) threads_.reset();
   }
-  cells_.assign(Threads(), std::vector<uint32_t>(3 * tables_.Width));
+  cells_.assign(Threads(), std::vector<uint32_t>(kernels::kCellTables * 3 * tables_.Width));
 }
 
 void PlottedCounter::Count(RunState& run, Random& random, int32_t first, int32_t last) {
@@ -180,9 +180,12 @@ void PlottedCounter::Count(RunState& run, Random& random, int32_t first, int32_t
   }
   for (uint32_t col = 0; col < tables_.Width; ++col) {
     int64_t drops = 0, crossings = 0;
-    for (const auto& c : cells_) {
-      drops += c[3 * col] + c[3 * col + 1] + c[3 * col + 2];
-      crossings += c[3 * col + 1] + 2 * int64_t{c[3 * col + 2]};
+    for (const auto& cells : cells_) {
+      for (int table = 0; table < kernels::kCellTables; ++table) {
+        const uint32_t* c = cells.data() + table * 3 * tables_.Width + 3 * col;
+        drops += c[0] + c[1] + c[2];
+        crossings += c[1] + 2 * int64_t{c[2]};
+      }
     }
     run.ColDrops[col] += static_cast<int32_t>(drops);
     run.ColCrossings[col] += static_cast<int32_t>(crossings);

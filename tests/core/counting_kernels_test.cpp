@@ -7,6 +7,7 @@
 #include "sim/fast_drop.h"
 #include "sim/lcg_jump.h"
 #include "sim/plotted_drop.h"
+#include "tests/refusing_threads.h"
 
 namespace buffon {
 namespace {
@@ -28,9 +29,15 @@ void ExpectSameRun(const RunState& fast, const RunState& reference) {
 
 std::vector<kernels::Path> Paths() {
   std::vector<kernels::Path> paths = {kernels::Path::Portable};
-  if (kernels::BestPath() == kernels::Path::Avx2) paths.push_back(kernels::Path::Avx2);
+  if (kernels::BestPath() != kernels::Path::Portable) paths.push_back(kernels::BestPath());
   return paths;
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser's build counts on WebAssembly's SIMD loop, so that the tests
+// below run it beside the portable one.
+TEST(CountingPathTest, TheBrowserBuildCountsOnSimd) { EXPECT_EQ(kernels::BestPath(), kernels::Path::Simd128); }
+#endif
 
 TEST(LcgJumpTest, JumpEqualsThatManySteps) {
   for (const uint64_t steps : {0ull, 1ull, 2ull, 17ull, 1000ull, 123457ull}) {
@@ -55,7 +62,7 @@ TEST(FastDropKernelTest, CountsEqualThePlainLoop) {
         Random referenceRandom{seed};
         FastDropReference(reference, referenceRandom);
         for (const kernels::Path path : Paths()) {
-          for (const unsigned threads : {1u, 5u}) {
+          for (const unsigned threads : {1u, 2u, 5u, 16u}) {
             RunState fast = FreshRun(count, width);
             Random random{seed};
             FastDrop(fast, random, threads, path);
@@ -81,6 +88,32 @@ TEST(FastDropKernelTest, TenMillionNeedlesEqualThePlainLoop) {
       FastDrop(fast, random, threads);
       ExpectSameRun(fast, reference);
       EXPECT_EQ(random.State, referenceRandom.State);
+    }
+  }
+}
+
+// Refused threads from the k-th on, the drop counts its needles on the ones
+// it got, and a drop on the kept threads after it counts as the plain loop.
+TEST(FastDropKernelTest, RefusedThreadsCountAsThePlainLoop) {
+  RunState reference = FreshRun(3'000'001, 361);
+  Random referenceRandom{20261225};
+  FastDropReference(reference, referenceRandom);
+  for (const int k : {1, 2, 5}) {
+    for (const kernels::Path path : Paths()) {
+      auto log = std::make_shared<test::ThreadLog>();
+      RunState fast = FreshRun(3'000'001, 361);
+      Random random{20261225};
+      FastDrop(fast, random, 8, path, test::RefusingFrom(k, log));
+      SCOPED_TRACE(testing::Message() << "k " << k << " path " << static_cast<int>(path));
+      EXPECT_EQ(log->Started, k - 1);
+      EXPECT_EQ(log->Ended, k - 1);
+      ExpectSameRun(fast, reference);
+      EXPECT_EQ(random.State, referenceRandom.State);
+      RunState again = FreshRun(3'000'001, 361);
+      Random againRandom{20261225};
+      FastDrop(again, againRandom, 8, path);
+      ExpectSameRun(again, reference);
+      EXPECT_EQ(againRandom.State, referenceRandom.State);
     }
   }
 }

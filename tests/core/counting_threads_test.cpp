@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include "tests/refusing_threads.h"
@@ -35,6 +36,22 @@ TEST(CountingThreadsTest, AnotherErrorAtAStartLeavesNoWorkerBehind) {
     EXPECT_EQ(log->Started, k - 1);
     EXPECT_EQ(log->Ended, k - 1);
   }
+}
+
+// A job for fewer threads runs on exactly those, and the pool's later jobs,
+// on all of its threads or fewer, run each part once: a worker left out of
+// one job neither runs it nor misses the next.
+TEST(CountingThreadsTest, EachJobRunsOnItsOwnThreadsOnce) {
+  CountingThreads pool(6);
+  ASSERT_EQ(pool.Count(), 6u);
+  std::vector<std::atomic<int>> runs(6);
+  int expected[6] = {};
+  for (int round = 0; round < 200; ++round) {
+    const unsigned parts = round % 7;  // 0 .. 6 threads, 0 running none
+    pool.Run([&](unsigned part) { runs[part].fetch_add(1); }, parts);
+    for (unsigned part = 0; part < parts; ++part) ++expected[part];
+  }
+  for (int part = 0; part < 6; ++part) EXPECT_EQ(runs[part].load(), expected[part]) << part;
 }
 
 }  // namespace

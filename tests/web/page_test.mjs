@@ -39,6 +39,28 @@ const at = {
   watchTab: [360, 14], stepButton: [72, 105], speedSlider: [100, 172],
 };
 
+// The browser's fast drop of 100,000,000 needles beside the desktop's on one
+// thread, measured now on the same machine: the desktop build's benchmark
+// (build/bench/buffon_bench, or BUFFON_DESKTOP_BENCH), the median of three.
+// The browser's time runs from the click to the result; the desktop's is the
+// counting alone. A figure, not a limit: timings.json keeps both.
+async function fastDropAgainstDesktop(timings) {
+  const bench = process.env.BUFFON_DESKTOP_BENCH || path.resolve('build/bench/buffon_bench');
+  check(fs.existsSync(bench), `no desktop benchmark at ${bench}: build the default preset`);
+  check(timings.fastDrop > 0, 'the fast drop of 100,000,000 was not timed');
+  const {execFileSync} = await import('node:child_process');
+  const report = JSON.parse(execFileSync(bench, [
+    '--benchmark_filter=^FastDropKernel/1/1/', '--benchmark_repetitions=3',
+    '--benchmark_report_aggregates_only=true', '--benchmark_format=json',
+  ], {encoding: 'utf8'}));
+  const median = report.benchmarks.find((b) => b.aggregate_name === 'median');
+  check(median && median.time_unit === 'ms', 'the desktop benchmark gave no median in ms');
+  timings.desktopOneThreadFastDrop = median.real_time / 1000;
+  timings.fastDropToDesktopOneThread = timings.fastDrop / timings.desktopOneThreadFastDrop;
+  return `${timings.fastDrop} s in the browser, ${timings.desktopOneThreadFastDrop.toFixed(3)} s on the desktop's ` +
+    `one thread: ${timings.fastDropToDesktopOneThread.toFixed(2)} times`;
+}
+
 let failures = 0;
 async function step(name, seconds, body) {
   let timer;
@@ -1225,6 +1247,7 @@ try {
     check(/^\d+ of 100000000 lines crossed gridline\./.test(text), `said: ${text}`);
     return `${timings.fastDrop} s: ${text.slice(0, 50)}…`;
   });
+  await step("the fast drop against the desktop's one thread", 60, () => fastDropAgainstDesktop(timings));
 
   await step("the distribution page's table", 60, async () => {
     await click(at.chartTab);
