@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <stdexcept>
 
 #include "ui/application.h"
@@ -26,6 +27,20 @@ QString SavePathFromDialog(QWidget* parent, const QString& caption, const QStrin
   dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
   if (dialog.exec() != QDialog::Accepted) return QString();
   return dialog.selectedFiles().value(0);
+}
+
+// A kind of file is known by its suffix: pictures are PNG, tables CSV.
+QString KindOf(const QString& name) { return QFileInfo(name).suffix().toLower(); }
+
+// The user's own folder for a kind of file: pictures in Pictures, tables in
+// Documents. A folder the system names but that does not exist (a Linux
+// desktop without them, a home folder made by hand) gives the home folder,
+// where a dialog opened on a missing folder would fall back on the working
+// folder: the program's own, often not writable, from a shortcut.
+QString UsersFolderFor(const QString& kind) {
+  const QString folder = QStandardPaths::writableLocation(
+      kind == QLatin1String("png") ? QStandardPaths::PicturesLocation : QStandardPaths::DocumentsLocation);
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 // A disk that is nearly full takes the part of a write that fits without a
@@ -73,10 +88,24 @@ void TExporter::SaveImage(const QImage& image, const QString& name) {
   SaveBytes(png, QStringLiteral("Save picture as"), name, QStringLiteral("PNG image (*.png)"));
 }
 
+// In a page the browser decides where a download goes; on the desktop the
+// dialog starts where this kind of file was saved last.
 void TExporter::SaveBytes(const QByteArray& bytes, const QString& caption, const QString& name, const QString& filter) {
   if (DownloadInstead(bytes, name)) return;
-  const QString path = chooseSavePath_ ? chooseSavePath_(caption, name, filter) : QString();
-  if (!path.isEmpty()) SaveFile(path, bytes);
+  const QString suggested = QDir(StartFolder(name)).filePath(name);
+  const QString path = chooseSavePath_ ? chooseSavePath_(caption, suggested, filter) : QString();
+  if (!path.isEmpty() && SaveFile(path, bytes)) lastFolders_.insert(KindOf(name), QFileInfo(path).absolutePath());
+}
+
+// Each kind keeps a folder of its own: pictures and tables start in folders
+// of their own, and a table saved among documents should not send the next
+// picture there (the system's own save dialog remembers a folder a file type
+// the same way). A folder removed since it was used gives way to the user's
+// folder for the kind. Only a save that succeeded moves the start: a folder
+// that refused the file is no place to start the next save.
+QString TExporter::StartFolder(const QString& name) const {
+  const QString last = lastFolders_.value(KindOf(name));
+  return !last.isEmpty() && QFileInfo(last).isDir() ? last : UsersFolderFor(KindOf(name));
 }
 
 // Writes through a temporary file beside the target, which replaces the

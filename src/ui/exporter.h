@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -15,8 +16,9 @@ namespace buffon {
 
 class TExporter {
  public:
-  // Given the caption, the suggested name and the filter; the whole name of
-  // the file, suffix and all, or empty to cancel.
+  // Given the caption, the suggested path (the folder the save starts in and
+  // the suggested name) and the filter; the whole name of the file, suffix
+  // and all, or empty to cancel.
   using SavePathChooser = std::function<QString(const QString&, const QString&, const QString&)>;
 
   // Saves ask Qt's file dialog for their path unless told otherwise.
@@ -32,9 +34,13 @@ class TExporter {
 
  private:
   bool SaveFile(const QString& path, const QByteArray& bytes);
+  QString StartFolder(const QString& name) const;
 
   QWidget* parent_;
   SavePathChooser chooseSavePath_;
+  // The folder each kind of file was last saved in this session, by its
+  // suffix; kept in memory only, since the program writes no settings.
+  QHash<QString, QString> lastFolders_;
 };
 
 }  // namespace buffon

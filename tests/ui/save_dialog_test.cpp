@@ -1,12 +1,13 @@
-// Saving a picture or the table through the real file dialog: a file is
-// never replaced unasked, and a failure's box shows names as they are
-// written.
+// Saving a picture or the table through the real file dialog: where it
+// starts, a file never replaced unasked, and a failure's box showing names
+// as they are written.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "tests/ui/save_fixture.h"
 #include "tests/ui/test_main.h"
@@ -39,8 +41,8 @@ void WhenModal(QObject* owner, std::function<void(T*)> action) {
   poll->start(10);
 }
 
-// Where the file dialog opens: a suggested name without a folder is in the
-// working folder.
+// The working folder, which a dialog opened on no folder of its own would
+// start in.
 class WorkingFolder {
  public:
   explicit WorkingFolder(const QString& folder) : before_(QDir::currentPath()) { QDir::setCurrent(folder); }
@@ -57,13 +59,15 @@ struct DialogRun {
   bool openAfterAnswer = false;
 };
 
-// Once the file dialog opens, types name into its file-name field as a user
-// does, over the name it suggests, and presses Enter; a question whether to
-// replace a file is answered with answer. A dialog still open then is
-// cancelled with Escape.
-void TypeIntoSaveDialog(QObject* owner, const char* name, QMessageBox::StandardButton answer, DialogRun& run) {
-  WhenModal<QFileDialog>(owner, [name, answer, &run](QFileDialog* dialog) {
+// Once the file dialog opens, goes to folder in it and types name into its
+// file-name field as a user does, over the name it suggests, and presses Enter;
+// a question whether to replace a file is answered with answer. A dialog
+// still open then is cancelled with Escape.
+void TypeIntoSaveDialog(QObject* owner, const QString& folder, const char* name, QMessageBox::StandardButton answer,
+                        DialogRun& run) {
+  WhenModal<QFileDialog>(owner, [folder, name, answer, &run](QFileDialog* dialog) {
     run.shown = true;
+    dialog->setDirectory(folder);
     auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!field) return dialog->reject();
     run.typedIn = true;
@@ -79,6 +83,49 @@ void TypeIntoSaveDialog(QObject* owner, const char* name, QMessageBox::StandardB
   });
 }
 
+// Where a save's dialog opened and the name it suggested.
+struct DialogStart {
+  QString folder, name;
+};
+
+// Saves with save's key through the dialog, as a user does: once it opens,
+// where it starts and the name it suggests are noted; given a folder, the
+// user goes to it in the dialog, types the name and presses Enter. Without
+// one, or with a dialog still open then, it is cancelled.
+DialogStart SaveThroughDialog(TForm1* form, const SaveKey& save, const QString& folder = {}, const char* name = "") {
+  DialogStart start;
+  Child<QTabWidget>(form, "PageControl1")->setCurrentIndex(save.page);
+  if (!Reactivated(form)) return {QStringLiteral("(the window was not active again)"), {}};
+  WhenModal<QFileDialog>(form, [&start, folder, name](QFileDialog* dialog) {
+    start.folder = dialog->directory().absolutePath();
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!field) return dialog->reject();
+    start.name = field->text();
+    if (folder.isEmpty()) return dialog->reject();
+    dialog->setDirectory(folder);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, name);
+    QTest::keyClick(field, Qt::Key_Return);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  QTest::keyClick(form, save.key.key(), save.key.keyboardModifiers());
+  return start;
+}
+
+// The same folder, however it is written: Wine's folders of a profile may
+// be links, and Windows' names ignore case.
+bool SameFolder(const QString& a, const QString& b) {
+  const QString first = QFileInfo(a).canonicalFilePath(), second = QFileInfo(b).canonicalFilePath();
+#ifdef Q_OS_WIN
+  return !first.isEmpty() && first.compare(second, Qt::CaseInsensitive) == 0;
+#else
+  return !first.isEmpty() && first == second;
+#endif
+}
+
+#define COMPARE_FOLDER(actual, expected) \
+  QVERIFY2(SameFolder(actual, expected), qPrintable(QString("started in %1, not %2").arg(actual, expected)))
+
 bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -87,9 +134,115 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
 class SaveDialogTest : public QObject {
   Q_OBJECT
  private slots:
-  // Qt's own dialog on every platform: a native one has no field to type into.
-  void initTestCase() { QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true); }
+  // Qt's own dialog on every platform: a native one has no field to type
+  // into. On Linux the user's folders are those a home of the test's own
+  // names, in other words than Pictures and Documents, as a desktop in
+  // another language names them; Windows names them by the profile, and
+  // Wine's prefix has them.
+  void initTestCase() {
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+#ifndef Q_OS_WIN
+    QVERIFY(home_.isValid());
+    qputenv("HOME", QFile::encodeName(home_.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.filePath(".config")));
+    QVERIFY(QDir(home_.path()).mkpath(".config") && QDir(home_.path()).mkpath("Bilder") &&
+            QDir(home_.path()).mkpath("Dokumente"));
+    QVERIFY(WriteFile(home_.filePath(".config/user-dirs.dirs"),
+                      "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"));
+#endif
+  }
   void cleanupTestCase() { QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); }
+
+  // The first save of each kind starts in the user's folder for it,
+  // pictures in Pictures and tables in Documents, never in the working
+  // folder (the program's own, from a shortcut), with the name it suggests.
+  void theFirstSaveStartsInTheUsersFolderForItsKind() {
+    auto form = StartedWindow();
+    QVERIFY(form);
+    QTemporaryDir working;
+    const WorkingFolder inIt(working.path());
+    for (const SaveKey& save : kSaveKeys) {
+      const DialogStart start = SaveThroughDialog(form.get(), save);
+      COMPARE_FOLDER(start.folder, UsersFolder(save));
+      QCOMPARE(start.name, QString(save.fileName));
+    }
+    QCOMPARE(Entries(working.path()), QStringList{});
+  }
+
+  // A folder a file was saved in is where the next save of that kind
+  // starts, the other kind keeping its own; a folder removed since gives
+  // way to the user's folder again.
+  void theNextSaveStartsWhereItsKindWasSaved() {
+    auto form = StartedWindow();
+    QVERIFY(form);
+    QTemporaryDir temporary;
+    const SaveKey &picture = kSaveKeys[0], &table = kSaveKeys[1];
+    const QString pictures = temporary.filePath("my pictures"), tables = temporary.filePath("tables");
+    QVERIFY(QDir().mkpath(pictures) && QDir().mkpath(tables));
+
+    SaveThroughDialog(form.get(), picture, pictures, "mine");
+    QVERIFY(QFile::exists(pictures + "/mine.png"));
+    DialogStart start = SaveThroughDialog(form.get(), picture);
+    COMPARE_FOLDER(start.folder, pictures);
+    QCOMPARE(start.name, QString(picture.fileName));
+    COMPARE_FOLDER(SaveThroughDialog(form.get(), table).folder, UsersFolder(table));
+
+    SaveThroughDialog(form.get(), table, tables, "counts");
+    QVERIFY(QFile::exists(tables + "/counts.csv"));
+    COMPARE_FOLDER(SaveThroughDialog(form.get(), table).folder, tables);
+    COMPARE_FOLDER(SaveThroughDialog(form.get(), picture).folder, pictures);
+
+    QVERIFY(QDir(pictures).removeRecursively());
+    start = SaveThroughDialog(form.get(), picture);
+    COMPARE_FOLDER(start.folder, UsersFolder(picture));
+    QCOMPARE(start.name, QString(picture.fileName));
+    COMPARE_FOLDER(SaveThroughDialog(form.get(), table).folder, tables);
+  }
+
+  // A save that failed leaves the next one starting where it did: a folder
+  // that refused the file is no place to start again. (The path is given
+  // without the dialog, which would list all of the system's folder that
+  // refuses it.)
+  void aFailedSaveDoesNotMoveTheStart() {
+    auto form = StartedWindow();
+    QVERIFY(form);
+    QTemporaryDir temporary;
+    const QString folder = UnwritableFolder(temporary);
+    QVERIFY(!folder.isEmpty());
+    QStringList suggested;
+    form->SetSavePathChooser([&](const QString&, const QString& path, const QString&) {
+      suggested << path;
+      return folder + "/refused.png";
+    });
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    QMessageBox* box = SaveErrorBox(form.get());
+    QVERIFY(box);
+    box->close();
+    QVERIFY(Reactivated(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(suggested.size(), 2);
+    for (const QString& path : suggested) {
+      QCOMPARE(QFileInfo(path).fileName(), QString("needles.png"));
+      COMPARE_FOLDER(QFileInfo(path).absolutePath(), UsersFolder(kSaveKeys[0]));
+    }
+  }
+
+#ifndef Q_OS_WIN
+  // A user's folder that does not exist gives the home folder. (A test on
+  // Windows would have to remove the profile's own folder.)
+  void aMissingUsersFolderGivesTheHomeFolder() {
+    for (const SaveKey& save : kSaveKeys) {
+      const QString folder = UsersFolder(save);
+      QVERIFY(QDir(folder).removeRecursively());
+      auto form = StartedWindow();
+      QVERIFY(form);
+      const DialogStart start = SaveThroughDialog(form.get(), save);
+      QVERIFY(QDir().mkpath(folder));
+      COMPARE_FOLDER(start.folder, home_.path());
+      QCOMPARE(start.name, QString(save.fileName));
+    }
+  }
+#endif
 
   // A name typed without its suffix names the file the save would write:
   // the dialog asks before replacing it, No keeps the dialog open for
@@ -102,12 +255,11 @@ class SaveDialogTest : public QObject {
       const QString existing = temporary.filePath(save.fileName);
       const QByteArray before("the file that was there before\n\x00\xff", 33);
       QVERIFY(WriteFile(existing, before));
-      const WorkingFolder working(temporary.path());
       Child<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(save.page);
       QVERIFY(Reactivated(form.get()));
 
       DialogRun run;
-      TypeIntoSaveDialog(form.get(), save.typed, QMessageBox::No, run);
+      TypeIntoSaveDialog(form.get(), temporary.path(), save.typed, QMessageBox::No, run);
       QTest::keyClick(form.get(), save.key.key(), save.key.keyboardModifiers());
       QVERIFY2(run.shown && run.typedIn, save.what);
       QVERIFY2(run.question.contains(save.fileName) && run.question.contains("replace"), qPrintable(run.question));
@@ -126,9 +278,8 @@ class SaveDialogTest : public QObject {
     QTemporaryDir temporary;
     const QString existing = temporary.filePath("needles.png");
     QVERIFY(WriteFile(existing, "old"));
-    const WorkingFolder working(temporary.path());
     DialogRun run;
-    TypeIntoSaveDialog(form.get(), "needles", QMessageBox::Yes, run);
+    TypeIntoSaveDialog(form.get(), temporary.path(), "needles", QMessageBox::Yes, run);
     QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!run.question.isEmpty());
     QVERIFY(!run.openAfterAnswer);
@@ -205,6 +356,21 @@ class SaveDialogTest : public QObject {
     box->close();
     QVERIFY(!QFile::exists(target));
   }
+
+ private:
+  // The folder the user keeps a kind of file in, as the test expects it.
+  QString UsersFolder(const SaveKey& save) const {
+    const bool picture = QString(save.fileName).endsWith(".png");
+#ifdef Q_OS_WIN
+    return QDir(qEnvironmentVariable("USERPROFILE")).filePath(picture ? "Pictures" : "Documents");
+#else
+    return home_.filePath(picture ? "Bilder" : "Dokumente");
+#endif
+  }
+
+#ifndef Q_OS_WIN
+  QTemporaryDir home_;
+#endif
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // equal to the run's own numbers.
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
@@ -108,7 +109,7 @@ class WatchExportTest : public QObject {
     const QString target = temporary.filePath("field.png");
     QString suggested;
     form->SetSavePathChooser([&](const QString&, const QString& name, const QString&) {
-      suggested = name;
+      suggested = QFileInfo(name).fileName();
       return target;
     });
     Choose(FieldMenu(form.get()), QString::fromUtf8("Save picture as\u2026"));
@@ -151,7 +152,7 @@ class WatchExportTest : public QObject {
     const QString target = temporary.filePath("series.csv");
     QString suggested;
     form->SetSavePathChooser([&](const QString&, const QString& name, const QString&) {
-      suggested = name;
+      suggested = QFileInfo(name).fileName();
       return target;
     });
     Choose(FieldMenu(form.get()), kSaveData);
@@ -177,8 +178,8 @@ class WatchExportTest : public QObject {
     QTemporaryDir temporary;
     QString suggested;
     form->SetSavePathChooser([&](const QString&, const QString& name, const QString&) {
-      suggested = name;
-      return temporary.filePath(name);
+      suggested = QFileInfo(name).fileName();
+      return temporary.filePath(suggested);
     });
     const struct {
       const char* picture;
