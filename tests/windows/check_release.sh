@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Windows release of the build in $2 with cpack ($1) and checks
-# it: the zip holds exactly its folder's five files; its buffon.exe is the
-# build's exe ($3) stripped ($4), no other; the license is the clone's and
+# it: the zip holds exactly its folder's six files; its buffon.exe is the
+# build's exe ($3) stripped ($4), no other, and buffon-cli.exe beside it the
+# console twin built with it, stripped; the license is the clone's and
 # the font's license Debian's, the texts with Windows' line ends; the readme
 # names the source archive and the Debian Qt source of the folder $6; the
 # notices name every part of Qt in the exe and that source's version; the
@@ -33,15 +34,17 @@ zip=$work/out/$name.zip
 archive=$work/out/buffon-$version-source.tar.gz
 [ -f "$zip" ] || fail "cpack made no $name.zip: $(ls "$work/out")"
 
-files=(buffon.exe LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt LIBERATION-FONTS-LICENSE.txt)
+files=(buffon.exe buffon-cli.exe LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt LIBERATION-FONTS-LICENSE.txt)
 want=$(printf "$name/%s\n" "${files[@]}" | sort)
 got=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
-[ "$got" = "$want" ] || fail "the zip holds, instead of the five files: $(echo $got)"
+[ "$got" = "$want" ] || fail "the zip holds, instead of the six files: $(echo $got)"
 unzip -q "$zip" -d "$work/unzipped"
 folder=$work/unzipped/$name
 
 "$strip" -o "$work/stripped.exe" "$exe"
 cmp -s "$work/stripped.exe" "$folder/buffon.exe" || fail "its buffon.exe is not the build's, stripped"
+"$strip" -o "$work/stripped-cli.exe" "$(dirname "$exe")/buffon-cli.exe"
+cmp -s "$work/stripped-cli.exe" "$folder/buffon-cli.exe" || fail "its buffon-cli.exe is not the build's, stripped"
 cmp -s "$source_dir/LICENSE" "$folder/LICENSE.txt" || fail "LICENSE.txt is not the clone's LICENSE"
 tr -d '\r' <"$folder/LIBERATION-FONTS-LICENSE.txt" | cmp -s - /usr/share/doc/fonts-liberation2/copyright ||
   fail "LIBERATION-FONTS-LICENSE.txt is not fonts-liberation2's copyright"
@@ -58,5 +61,5 @@ done
 [ -f "$archive" ] || fail "no source archive beside the zip"
 tar -xzf "$archive" -C "$work" "buffon-$version/LICENSE" 2>/dev/null || fail "the source archive lacks buffon-$version/LICENSE"
 cmp -s "$source_dir/LICENSE" "$work/buffon-$version/LICENSE" || fail "the source archive's LICENSE is not the clone's"
-echo "release: $name.zip holds the build's exe stripped, the license, readme, notices and font license;" \
+echo "release: $name.zip holds the build's exes stripped, the license, readme, notices and font license;" \
   "the source archive beside it holds the source"
