@@ -17,6 +17,7 @@ mkdir -p "$cache"
 . scripts/lib/cross_builds.sh
 . scripts/lib/xvfb.sh
 . scripts/lib/release_files.sh
+. scripts/lib/console_twin.sh
 
 # The zip carries the license; without it there is no release to make.
 check_license() {
@@ -203,6 +204,8 @@ in_cache_lock "$cache" cross_builds
 build_exe
 test_under_wine
 make_release
+# The console twin at a command prompt.
+check_console_twin_at_prompt
 start_zip_under_wine
 # The release's sources and checksums, and its rebuild from its source.
 release_qt_source

@@ -50,6 +50,7 @@ add_custom_command(OUTPUT ${release_dir}/THIRD-PARTY-NOTICES.txt
 add_custom_target(buffon_third_party_notices ALL DEPENDS ${release_dir}/THIRD-PARTY-NOTICES.txt)
 
 install(TARGETS buffon RUNTIME DESTINATION .)
+install(TARGETS buffon-cli RUNTIME DESTINATION .)
 install(FILES ${release_dir}/LICENSE.txt ${release_dir}/README.txt ${release_dir}/THIRD-PARTY-NOTICES.txt
               ${release_dir}/LIBERATION-FONTS-LICENSE.txt DESTINATION .)
 

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <algorithm>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -166,7 +167,12 @@ CommandLine ReadCommandLine(const QStringList& args) {
     parser.addOption(option);
   }
 
-  if (!parser.parse(args)) return Failure(parser.errorText() + QStringLiteral(" See buffon --help."));
+  QStringList given = args;
+#ifdef _WIN32
+  // Windows' own way of asking a program for its help.
+  if (!given.isEmpty()) std::replace(given.begin() + 1, given.end(), QStringLiteral("/?"), QStringLiteral("--help"));
+#endif
+  if (!parser.parse(given)) return Failure(parser.errorText() + QStringLiteral(" See buffon --help."));
   // A value given twice is a mistake in one of them: the program will not
   // guess which one was meant. Qt's own options are Qt's to judge.
   if (const QString repeated =

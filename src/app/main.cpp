@@ -1,13 +1,12 @@
 // Starts the program: the application object, the one window, the message loop.
 #include <QApplication>
 #include <QLocale>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/answer_output.h"
 #include "app/command_line.h"
 #include "app/display.h"
 #include "app/home_page.h"
@@ -19,6 +18,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// after windows.h, whose types it uses
+#include <shellapi.h>
 #endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten/val.h>
@@ -62,53 +63,45 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
 }
 
 #ifndef __EMSCRIPTEN__
-// A window program on Windows has no console: what it prints goes to where
-// its output was sent, else to the console it was started from, if any.
-void ReachConsole() {
-#ifdef _WIN32
-  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-  if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
-    std::freopen("CONOUT$", "w", stdout);
-    std::freopen("CONOUT$", "w", stderr);
-  }
-#endif
-}
-
-// Writes what the command line asked for to standard output, to the end, and
-// returns the exit status: 0, or 1 when it could not all be written (a full
-// disk, a closed standard output), which is said in one line. A reader that
-// has gone (a pipe into head) is no error of the program's: it ends quietly.
-int WriteAnswer(const std::string& text) {
-  int error = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) error = errno;
-  if (std::fflush(stdout) != 0 && error == 0) error = errno;
-  // The stream keeps a failure of an earlier write of its buffer.
-  if (error == 0 && !std::ferror(stdout)) return 0;
-  if (error == 0) error = EIO;
-  if (error != EPIPE) std::fprintf(stderr, "buffon: cannot write the output: %s\n", std::strerror(error));
-  return 1;
-}
-
 // What the command line asks for that needs no window: help, the version, a
 // bad option (status 2), or the first drop printed. -1 when the window is wanted.
 int AnswerWithoutWindow(const buffon::CommandLine& line) {
   using Action = buffon::CommandLine::Action;
-  if (line.What == Action::Window) return -1;
-  ReachConsole();
+  using buffon::AnswerStream;
   switch (line.What) {
+    case Action::Window:
+      return -1;
     case Action::Help:
     case Action::Version:
-      return WriteAnswer((line.Text.trimmed() + QLatin1Char('\n')).toLocal8Bit().toStdString());
+      return buffon::WriteAnswer(line.Text.trimmed() + QLatin1Char('\n'), AnswerStream::Output, 0);
     case Action::Error:
-      std::fprintf(stderr, "%s\n", qPrintable(line.Text));
-      return 2;
+      return buffon::WriteAnswer(line.Text + QLatin1Char('\n'), AnswerStream::Error, 2);
     default:
       break;
   }
   const QLocale locale;
   const buffon::FormatSettings settings =
       buffon::SeparatorsFrom(locale.decimalPoint().toStdU32String(), locale.groupSeparator().toStdU32String());
-  return WriteAnswer(buffon::PrintedRun(buffon::SeededRun(line.Start), settings));
+  return buffon::WriteAnswer(QString::fromStdString(buffon::PrintedRun(buffon::SeededRun(line.Start), settings)),
+                             AnswerStream::Output, 0);
+}
+
+// The arguments as given. Windows hands main() its command line in the
+// system's code page, which may lack a letter typed; its UTF-16 form has them all.
+QStringList ProgramArguments(int argc, char** argv) {
+  QStringList args;
+#ifdef _WIN32
+  (void)argc;
+  (void)argv;
+  int count = 0;
+  if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+    for (int i = 0; i < count; ++i) args << QString::fromWCharArray(wide[i]);
+    LocalFree(wide);
+  }
+#else
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+#endif
+  return args;
 }
 #endif
 
@@ -131,9 +124,7 @@ int main(int argc, char** argv) {
                                                   location["pathname"].as<std::string>());
   }
 #else
-  QStringList args;
-  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-  const buffon::CommandLine line = buffon::ReadCommandLine(args);
+  const buffon::CommandLine line = buffon::ReadCommandLine(ProgramArguments(argc, argv));
   if (const int code = AnswerWithoutWindow(line); code >= 0) return code;
 #endif
   if (buffon::MissingDisplay(argc, argv)) {

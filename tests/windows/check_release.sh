@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Windows release of the build in $2 with cpack ($1) and checks
-# it: the zip holds exactly its folder's six files; its buffon.exe is the
-# build's exe ($3) stripped ($4), no other; the license is the clone's and
+# it: the zip holds exactly its folder's seven files; its buffon.exe is the
+# build's exe ($3) stripped ($4), no other, and buffon-cli.exe beside it the
+# console twin built with it, stripped; the license is the clone's and
 # the font's license Debian's, every text with Windows' line ends; the readme
 # names the source archive and the files of the Debian Qt source of the
 # folder $6; the notices name every part of Qt in the exe and that source's
@@ -9,6 +10,7 @@
 # buffon-VERSION/ ($5 is the version) with the list and the time a build
 # without git reads; every member carries that time, and a second cpack run
 # makes the same zip, byte for byte.
+# Usage: check_release.sh CPACK BUILD EXE STRIP VERSION QT_SOURCE
 set -euo pipefail
 [ $# -eq 6 ] || { echo "usage: $0 CPACK BUILD EXE STRIP VERSION QT_SOURCE" >&2; exit 2; }
 cpack=$1 build=$2 exe=$3 strip=$4 version=$5 qt_source=$6
@@ -38,10 +40,11 @@ source_archive=buffon-$version-source.tar.gz
 [ -f "$zip" ] || fail "cpack made no $name.zip: $(ls "$work/out1")"
 cmp "$zip" "$work/out2/$name.zip" || fail "two cpack runs of one build made different zips"
 
-files=(buffon.exe LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt LIBERATION-FONTS-LICENSE.txt "source/$source_archive")
+files=(buffon.exe buffon-cli.exe LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt LIBERATION-FONTS-LICENSE.txt
+  "source/$source_archive")
 want=$(printf "$name/%s\n" "${files[@]}" | sort)
 got=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
-[ "$got" = "$want" ] || fail "the zip holds, instead of the six files: $(echo $got)"
+[ "$got" = "$want" ] || fail "the zip holds, instead of the seven files: $(echo $got)"
 unzip -q "$zip" -d "$work/unzipped"
 folder=$work/unzipped/$name
 archive=$folder/source/$source_archive
@@ -58,6 +61,8 @@ wrong=$(TZ=UTC unzip -Z -T "$zip" | awk -v t="$want_time" '$8 ~ /^buffon/ && sub
 
 SOURCE_DATE_EPOCH=$epoch "$strip" -o "$work/stripped.exe" "$exe"
 cmp -s "$work/stripped.exe" "$folder/buffon.exe" || fail "its buffon.exe is not the build's, stripped"
+SOURCE_DATE_EPOCH=$epoch "$strip" -o "$work/stripped-cli.exe" "$(dirname "$exe")/buffon-cli.exe"
+cmp -s "$work/stripped-cli.exe" "$folder/buffon-cli.exe" || fail "its buffon-cli.exe is not the build's, stripped"
 tr -d '\r' <"$folder/LICENSE.txt" | cmp -s - "$source_dir/LICENSE" || fail "LICENSE.txt is not the clone's LICENSE"
 tr -d '\r' <"$folder/LIBERATION-FONTS-LICENSE.txt" | cmp -s - /usr/share/doc/fonts-liberation2/copyright ||
   fail "LIBERATION-FONTS-LICENSE.txt is not fonts-liberation2's copyright"
@@ -83,5 +88,5 @@ sort "$unpacked/SOURCE_FILES" | cmp -s - "$work/tracked" ||
 while IFS= read -r file; do
   cmp -s "$source_dir/$file" "$unpacked/$file" || fail "the source archive's $file is not the clone's"
 done <"$work/tracked"
-echo "release: $name.zip holds the build's exe stripped, the license, readme, notices, font license" \
+echo "release: $name.zip holds the build's exes stripped, the license, readme, notices, font license" \
   "and the source archive; its members bear the release's time; two runs give the same zip"
