@@ -153,8 +153,8 @@ test_page() {
       npm install --prefix "$modules" --no-save --no-package-lock --no-audit --no-fund "puppeteer-core@$puppeteer_version"
   fi
   quiet_step "configuring build/" cmake --preset default
-  quiet_step "building the desktop program, the first needles' probe and the screenshot check" \
-    cmake --build --preset default --parallel "$jobs" --target buffon first_needles_probe check_first_drop
+  quiet_step "building the desktop program, the first needles' probe, the screenshot check and the benchmark" \
+    cmake --build --preset default --parallel "$jobs" --target buffon first_needles_probe check_first_drop buffon_bench
   mkdir -p build-wasm/page
   build/tests/first_needles_probe 1 20 20 10 >build-wasm/page/first-needles.json
   rm -rf build-wasm/site
