@@ -69,6 +69,23 @@ QString RepeatedOptionText(const QCommandLineParser& parser, std::initializer_li
   }
   return QString();
 }
+#ifdef _WIN32
+// "/?" is Windows' own way of asking a program for its help, wherever an
+// option may stand; after an option that takes a value ("--seed /?") it is
+// that value, and is judged as one.
+QStringList WithWindowsHelp(const QStringList& args, const QStringList& valueOptions) {
+  const auto takesValue = [&valueOptions](QString name) {
+    if (!name.startsWith(QChar('-')) || name.contains(QChar('='))) return false;
+    while (name.startsWith(QChar('-'))) name.remove(0, 1);
+    return valueOptions.contains(name);
+  };
+  QStringList given = args;
+  for (qsizetype i = 1; i < given.size(); ++i)
+    if (given[i] == QStringLiteral("/?") && !takesValue(given[i - 1])) given[i] = QStringLiteral("--help");
+  return given;
+}
+#endif
+
 }  // namespace
 
 CommandLine ReadSettings(const SettingValues& values, const SettingWords& words) {
@@ -167,10 +184,12 @@ CommandLine ReadCommandLine(const QStringList& args) {
     parser.addOption(option);
   }
 
-  QStringList given = args;
 #ifdef _WIN32
-  // Windows' own way of asking a program for its help.
-  if (!given.isEmpty()) std::replace(given.begin() + 1, given.end(), QStringLiteral("/?"), QStringLiteral("--help"));
+  QStringList valueOptions = seed.names() + count.names() + spacing.names() + length.names() + scale.names();
+  for (const char* name : kQtValueOptions) valueOptions.append(QString::fromLatin1(name));
+  const QStringList given = WithWindowsHelp(args, valueOptions);
+#else
+  const QStringList& given = args;
 #endif
   if (!parser.parse(given)) return Failure(parser.errorText() + QStringLiteral(" See buffon --help."));
   // A value given twice is a mistake in one of them: the program will not

@@ -58,6 +58,8 @@ piped() {
 piped "--version" 0 out "buffon $version" C.UTF-8 -- --version
 piped "/?" 0 out "Usage: buffon [options]" C.UTF-8 -- '/?'
 piped "--seed π" 2 err "$bad_seed" C.UTF-8 -- --seed π
+# After an option that takes a value, /? is that value, not a call for help.
+piped "--seed /?" 2 err "buffon: --seed '/?' is not a whole number" C.UTF-8 -- --seed '/?'
 piped "--print in French" 0 out "$french_count" fr_FR.UTF-8 -- --print --seed 1 --count 1000000
 cp "$work/out" "$work/cli-print"
 run fr_FR.UTF-8 "$work/gui-print" "$work/gui-err" "$gui" --print --seed 1 --count 1000000
