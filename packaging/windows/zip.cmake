@@ -28,13 +28,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${font_copyright}
 file(READ ${font_copyright} font_license)
 string(REPLACE "\n" "\r\n" font_license "${font_license}")
 file(WRITE ${release_dir}/LIBERATION-FONTS-LICENSE.txt "${font_license}")
-find_program(BUFFON_PYTHON python3 REQUIRED)
-add_custom_command(OUTPUT ${release_dir}/THIRD-PARTY-NOTICES.txt
-  COMMAND ${BUFFON_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/third_party_notices.py ${BUFFON_WINDOWS_QT_SOURCE}
-          ${BUFFON_QT_DEBIAN_VERSION} ${release_dir}/THIRD-PARTY-NOTICES.txt
-  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/third_party_notices.py ${qt_changelog} ${font_copyright}
-  COMMENT "Writing the third-party notices of the Windows release" VERBATIM)
-add_custom_target(buffon_third_party_notices ALL DEPENDS ${release_dir}/THIRD-PARTY-NOTICES.txt)
+include(${CMAKE_CURRENT_LIST_DIR}/notices.cmake)
 
 install(TARGETS buffon RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
