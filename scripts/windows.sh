@@ -27,7 +27,7 @@ check_license() {
 install_packages() {
   step "packages"
   scripts/install-deps.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-    wine64 fonts-wine dpkg-dev xz-utils unzip
+    wine64 fonts-wine dpkg-dev xz-utils unzip msitools wixl faketime xdotool
 }
 
 # The static Qt for Windows, from Debian's qt6-base source of the host Qt's
