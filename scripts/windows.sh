@@ -16,6 +16,7 @@ mkdir -p "$cache"
 . scripts/lib/steps.sh
 . scripts/lib/cross_builds.sh
 . scripts/lib/xvfb.sh
+. scripts/lib/installer.sh
 
 # The zip carries the license; without it there is no release to make.
 check_license() {
@@ -200,4 +201,6 @@ in_cache_lock "$cache" cross_builds
 build_exe
 test_under_wine
 make_release
+# The MSI beside the zip.
+show_installer
 start_zip_under_wine
