@@ -92,8 +92,19 @@ class QtSources:
         for folder in QT_ARCHIVE_FOLDERS.get(archive, ()):
             inside = [path for path in candidates if path.startswith(folder + "/")]
             if inside:
-                return inside
-        return candidates
+                return self.with_headers(inside)
+        return self.with_headers(candidates)
+
+    def with_headers(self, files):
+        """The files and their own headers beside them (qfoo.h, qfoo_p.h),
+        whose inline code is compiled into the same object."""
+        found = list(files)
+        for path in files:
+            stem = pathlib.PurePosixPath(path).with_suffix("")
+            for header in (f"{stem}.h", f"{stem}_p.h"):
+                if (self.root / header).is_file():
+                    found.append(header)
+        return found
 
 
 def debian_paragraphs(copyright_file):
