@@ -18,6 +18,7 @@ mkdir -p "$cache"
 . scripts/lib/xvfb.sh
 . scripts/lib/release_files.sh
 . scripts/lib/console_twin.sh
+. scripts/lib/installer.sh
 
 # The zip carries the license; without it there is no release to make.
 check_license() {
@@ -29,7 +30,7 @@ check_license() {
 install_packages() {
   step "packages"
   scripts/install-deps.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-    wine64 fonts-wine dpkg-dev xz-utils unzip
+    wine64 fonts-wine dpkg-dev xz-utils unzip msitools wixl faketime xdotool
 }
 
 # The static Qt for Windows, from Debian's qt6-base source of the host Qt's
@@ -206,6 +207,8 @@ test_under_wine
 make_release
 # The console twin at a command prompt.
 check_console_twin_at_prompt
+# The MSI beside the zip.
+show_installer
 start_zip_under_wine
 # The release's sources and checksums, and its rebuild from its source.
 release_qt_source

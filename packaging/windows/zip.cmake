@@ -41,13 +41,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
 string(REPLACE "\n" "\r\n" license "${license}")
 file(WRITE ${release_dir}/LICENSE.txt "${license}")
-find_program(BUFFON_PYTHON python3 REQUIRED)
-add_custom_command(OUTPUT ${release_dir}/THIRD-PARTY-NOTICES.txt
-  COMMAND ${BUFFON_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/third_party_notices.py ${BUFFON_WINDOWS_QT_SOURCE}
-          ${BUFFON_QT_DEBIAN_VERSION} ${release_dir}/THIRD-PARTY-NOTICES.txt
-  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/third_party_notices.py ${qt_changelog} ${font_copyright}
-  COMMENT "Writing the third-party notices of the Windows release" VERBATIM)
-add_custom_target(buffon_third_party_notices ALL DEPENDS ${release_dir}/THIRD-PARTY-NOTICES.txt)
+include(${CMAKE_CURRENT_LIST_DIR}/notices.cmake)
 
 install(TARGETS buffon RUNTIME DESTINATION .)
 install(TARGETS buffon-cli RUNTIME DESTINATION .)
@@ -58,4 +52,5 @@ set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME buffon)
 set(CPACK_PACKAGE_FILE_NAME buffon-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_STRIP_FILES ON)
+include(${CMAKE_CURRENT_LIST_DIR}/msi.cmake)
 include(CPack)

@@ -45,8 +45,8 @@ release_checksums() {
 
 # The zip's source archive, unpacked into a folder of its own outside the
 # clone and built there the way windows.sh builds (the windows preset, then
-# cpack), with a git that refuses to run first on the PATH: its exe and its
-# zip must be the first build's, byte for byte. The tests are not built
+# cpack), with a git that refuses to run first on the PATH: its exe, its
+# zip and its MSI must be the first build's, byte for byte. The tests are not built
 # again; the program is.
 rebuild_from_source_archive() {
   step "a second build, from the zip's source archive, without git"
@@ -71,7 +71,9 @@ rebuild_from_source_archive() {
     { echo "the exe built from the source archive differs from the first build's" >&2; exit 1; }
   cmp "$unpacked/build-windows/$name.zip" "build-windows/$name.zip" ||
     { echo "the zip built from the source archive differs from the first build's" >&2; exit 1; }
-  echo "the source archive builds without git into the same buffon.exe and $name.zip," \
+  cmp "$unpacked/build-windows/$name.msi" "build-windows/$name.msi" ||
+    { echo "the MSI built from the source archive differs from the first build's" >&2; exit 1; }
+  echo "the source archive builds without git into the same buffon.exe, $name.zip and .msi," \
     "byte for byte ($((SECONDS - start)) s)"
   rm -rf "$tmp"
 }
