@@ -141,6 +141,48 @@ __attribute__((target("avx2"))) void CountAvx2(uint32_t state, int64_t needles, 
   }
   CountRest(state, i, needles, width, needle);
 }
+
+// The fast drop's own loop: besides the generator's steps, the vectors give
+// each needle 2 x g, its first cell's index and its threshold's offset in
+// 4-byte steps, so that the scalar code left a needle is a load of its state
+// and its index, the threshold test added to the index, and the increment.
+// Every scalar instruction counts: the loop is bound by how many the
+// processor takes in a cycle.
+__attribute__((target("avx2"))) void CountAvx2(uint32_t state, int64_t needles, uint32_t width,
+                                               const FastNeedle needle) {
+  alignas(32) uint32_t firsts[kLanes];
+  alignas(32) uint32_t doubled[kLanes];
+  LaneStates(state, firsts);
+  const LcgJump block = JumpOf(2 * kLanes);
+  __m256i s1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(firsts));
+  const __m256i blockA = _mm256_set1_epi32(static_cast<int>(block.A));
+  const __m256i blockC = _mm256_set1_epi32(static_cast<int>(block.C));
+  const __m256i a = _mm256_set1_epi32(static_cast<int>(kA));
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i w = _mm256_set1_epi32(static_cast<int>(width));
+  const auto* threshold = reinterpret_cast<const char*>(needle.threshold);
+  int64_t i = 0;
+  for (; i + kLanes <= needles; i += kLanes) {
+    const __m256i s2 = _mm256_add_epi32(_mm256_mullo_epi32(s1, a), one);
+    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(s2, w), 32);
+    const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(s2, 32), w);
+    const __m256i g = _mm256_blend_epi32(even, odd, 0b10101010);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(doubled), _mm256_add_epi32(g, g));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(firsts), s1);
+    // Read back from memory, a load each, rather than taken out of the
+    // registers, two instructions each.
+    asm("" : "+m"(firsts), "+m"(doubled));
+#pragma GCC unroll 8
+    for (int k = 0; k < kLanes; ++k) {
+      const uint32_t cell = doubled[k];
+      uint64_t t;
+      __builtin_memcpy(&t, threshold + 4 * static_cast<uint64_t>(cell), sizeof t);
+      needle.cells[(k % kCellTables) * needle.tableSize + cell + (firsts[k] < t)] += 1;
+    }
+    s1 = _mm256_add_epi32(_mm256_mullo_epi32(s1, blockA), blockC);
+  }
+  CountRest(state, i, needles, width, needle);
+}
 #endif
 
 #ifdef __wasm_simd128__
