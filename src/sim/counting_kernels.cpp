@@ -141,6 +141,48 @@ __attribute__((target("avx2"))) void CountAvx2(uint32_t state, int64_t needles, 
   }
   CountRest(state, i, needles, width, needle);
 }
+
+// The fast drop's own loop: besides the generator's steps, the vectors give
+// each needle 2 x g, its first cell's index and its threshold's offset in
+// 4-byte steps, so that the scalar code left a needle is a load of its state
+// and its index, the threshold test added to the index, and the increment.
+// Every scalar instruction counts: the loop is bound by how many the
+// processor takes in a cycle.
+__attribute__((target("avx2"))) void CountAvx2(uint32_t state, int64_t needles, uint32_t width,
+                                               const FastNeedle needle) {
+  alignas(32) uint32_t firsts[kLanes];
+  alignas(32) uint32_t doubled[kLanes];
+  LaneStates(state, firsts);
+  const LcgJump block = JumpOf(2 * kLanes);
+  __m256i s1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(firsts));
+  const __m256i blockA = _mm256_set1_epi32(static_cast<int>(block.A));
+  const __m256i blockC = _mm256_set1_epi32(static_cast<int>(block.C));
+  const __m256i a = _mm256_set1_epi32(static_cast<int>(kA));
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i w = _mm256_set1_epi32(static_cast<int>(width));
+  const auto* threshold = reinterpret_cast<const char*>(needle.threshold);
+  int64_t i = 0;
+  for (; i + kLanes <= needles; i += kLanes) {
+    const __m256i s2 = _mm256_add_epi32(_mm256_mullo_epi32(s1, a), one);
+    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(s2, w), 32);
+    const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(s2, 32), w);
+    const __m256i g = _mm256_blend_epi32(even, odd, 0b10101010);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(doubled), _mm256_add_epi32(g, g));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(firsts), s1);
+    // Read back from memory, a load each, rather than taken out of the
+    // registers, two instructions each.
+    asm("" : "+m"(firsts), "+m"(doubled));
+#pragma GCC unroll 8
+    for (int k = 0; k < kLanes; ++k) {
+      const uint32_t cell = doubled[k];
+      uint64_t t;
+      __builtin_memcpy(&t, threshold + 4 * static_cast<uint64_t>(cell), sizeof t);
+      needle.cells[(k % kCellTables) * needle.tableSize + cell + (firsts[k] < t)] += 1;
+    }
+    s1 = _mm256_add_epi32(_mm256_mullo_epi32(s1, blockA), blockC);
+  }
+  CountRest(state, i, needles, width, needle);
+}
 #endif
 
 #ifdef __wasm_simd128__
@@ -166,6 +208,56 @@ void CountSimd128(uint32_t state, int64_t needles, uint32_t width, const Needle 
     CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(high, 1)), width, 5 % kCellTables);
     CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(high, 2)), width, 6 % kCellTables);
     CountOne(needle, static_cast<uint32_t>(wasm_i32x4_extract_lane(high, 3)), width, 7 % kCellTables);
+    low = wasm_i32x4_add(wasm_i32x4_mul(low, blockA), blockC);
+    high = wasm_i32x4_add(wasm_i32x4_mul(high, blockA), blockC);
+  }
+  CountRest(state, i, needles, width, needle);
+}
+#endif
+
+#ifdef __wasm_simd128__
+// 2 x g for the four needles whose first draws' states are s1: the upper
+// halves of the 64-bit products s2 x W.
+v128_t DoubledColumns(v128_t s1, v128_t a, v128_t one, v128_t w) {
+  const v128_t s2 = wasm_i32x4_add(wasm_i32x4_mul(s1, a), one);
+  const v128_t g =
+      wasm_i32x4_shuffle(wasm_u64x2_extmul_low_u32x4(s2, w), wasm_u64x2_extmul_high_u32x4(s2, w), 1, 3, 5, 7);
+  return wasm_i32x4_add(g, g);
+}
+
+// The fast drop's own SIMD loop, as the AVX2 one: the vectors give each
+// needle 2 x g, and the scalar code is the threshold test and the increment.
+void CountSimd128(uint32_t state, int64_t needles, uint32_t width, const FastNeedle needle) {
+  alignas(16) uint32_t firsts[kLanes];
+  alignas(16) uint32_t doubled[kLanes];
+  LaneStates(state, firsts);
+  const LcgJump block = JumpOf(2 * kLanes);
+  v128_t low = wasm_v128_load(firsts), high = wasm_v128_load(firsts + 4);
+  const v128_t blockA = wasm_i32x4_splat(static_cast<int32_t>(block.A));
+  const v128_t blockC = wasm_i32x4_splat(static_cast<int32_t>(block.C));
+  const v128_t a = wasm_i32x4_splat(static_cast<int32_t>(kA));
+  const v128_t one = wasm_i32x4_splat(1);
+  alignas(16) uint32_t widths[4] = {width, width, width, width};
+  const auto* threshold = reinterpret_cast<const char*>(needle.threshold);
+  int64_t i = 0;
+  for (; i + kLanes <= needles; i += kLanes) {
+    const v128_t wNow = wasm_v128_load(widths);
+    wasm_v128_store(doubled, DoubledColumns(low, a, one, wNow));
+    wasm_v128_store(doubled + 4, DoubledColumns(high, a, one, wNow));
+    wasm_v128_store(firsts, low);
+    wasm_v128_store(firsts + 4, high);
+    // W is read from memory each round and the lanes read back from it:
+    // else the compiler widens W once before the loop, and the multiplies
+    // lose the widening multiply the engines make one instruction of, and
+    // it takes each lane out of its vector, which costs more than a load.
+    asm volatile("" : : "r"(firsts), "r"(doubled), "r"(widths) : "memory");
+#pragma clang loop unroll(full)
+    for (int k = 0; k < kLanes; ++k) {
+      const uint32_t cell = doubled[k];
+      uint64_t t;
+      __builtin_memcpy(&t, threshold + 4 * static_cast<uint64_t>(cell), sizeof t);
+      needle.cells[(k % kCellTables) * needle.tableSize + cell + (firsts[k] < t)] += 1;
+    }
     low = wasm_i32x4_add(wasm_i32x4_mul(low, blockA), blockC);
     high = wasm_i32x4_add(wasm_i32x4_mul(high, blockA), blockC);
   }

@@ -21,6 +21,18 @@ constexpr int64_t kNeedlesPerThread = 1 << 20;
 // thread gets to them: a thread the machine runs slower (a core shared with
 // another) takes fewer, and no thread waits long for the slowest.
 constexpr int64_t kChunksPerThread = 8;
+// And no chunk is longer than this, on one thread too: a browser first runs
+// the counting loop as its quickly compiled code, and a call that has begun
+// there stays there to its end, at two and a half times the optimised
+// code's time a needle. Taken in chunks, the drop is on the optimised code
+// from the first few on.
+constexpr int64_t kLongestChunk = 1 << 20;
+// The chunks call the counting loop through this pointer, which no
+// optimiser sees through, so that the loop is never inlined into the loop
+// over the chunks: a call of its own for each chunk, which is what lets the
+// browser switch to the optimised code between two chunks.
+void (*volatile const countFast)(const kernels::FastTables&, uint32_t, int64_t, uint32_t*,
+                                 kernels::Path) = &kernels::CountFast;
 // Each thread's cells start on a page of their own, so that no two threads
 // write into one cache line (nor the prefetcher's pair of lines).
 constexpr size_t kCellAlignment = 4096;
@@ -84,14 +96,15 @@ unsigned ThreadsPayingOff(int64_t needles) {
 // counter, each chunk's first state jumped to from `start`.
 void CountInChunks(CountingThreads& pool, unsigned parts, const kernels::FastTables& tables, uint32_t start,
                    int64_t needles, kernels::Path path, PartCells& cells) {
-  const int64_t chunks = parts == 1 ? 1 : std::min<int64_t>(needles, kChunksPerThread * parts);
+  const int64_t chunks = std::min<int64_t>(
+      needles, std::max<int64_t>(parts == 1 ? 1 : kChunksPerThread * parts, (needles - 1) / kLongestChunk + 1));
   std::atomic<int64_t> next = 0;
   pool.Run(
       [&](unsigned part) {
         for (int64_t chunk; (chunk = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
           const int64_t first = needles * chunk / chunks, last = needles * (chunk + 1) / chunks;
-          kernels::CountFast(tables, JumpOf(2 * static_cast<uint64_t>(first)).Apply(start), last - first,
-                             cells.Part(part), path);
+          countFast(tables, JumpOf(2 * static_cast<uint64_t>(first)).Apply(start), last - first, cells.Part(part),
+                    path);
         }
       },
       parts);
