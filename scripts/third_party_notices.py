@@ -13,6 +13,7 @@ copyright files of the Debian packages their archives come from. The font
 comes from fonts-liberation2's copyright file.
 
 Usage: third_party_notices.py QT_SOURCE DEBIAN_VERSION LINK_MAP OUTPUT
+       third_party_notices.py --web QT_SOURCE DEBIAN_VERSION OUTPUT (the page's)
 """
 
 import fnmatch
@@ -245,7 +246,73 @@ def gcc_notice(copyright_file, archives):
             "The GNU General Public License, version 3, is LICENSE.txt beside this file.", ""]
 
 
+def qt_notice(qt_source, debian_version, qt_files, parts, linked_from, files_said="source files linked"):
+    """Qt's part: Debian's paragraphs for the files, the licenses they name,
+    and Qt's attributions that cover them."""
+    paragraphs = debian_paragraphs(qt_source / "debian" / "copyright")
+    chosen = covering_paragraphs(paragraphs, qt_files)
+    out = [RULE, f"Qt {debian_version.split('+')[0]} (qtbase): {parts}", RULE, linked_from,
+           f"From Debian's copyright file of qt6-base, the paragraphs for the {len(qt_files)} {files_said}:", ""]
+    out += [paragraphs[index] + "\n" for index in chosen]
+    out += [paragraph + "\n" for paragraph in license_paragraphs(paragraphs, chosen)]
+    for name in ("LGPL-3.0-only.txt", "GPL-2.0-only.txt", "GPL-3.0-only.txt"):
+        path = qt_source / "LICENSES" / name
+        if path.exists():
+            out += [f"--- {name}", path.read_text(encoding="utf-8", errors="replace").strip(), ""]
+    for folder, entry in qt_attributions(qt_source, qt_files):
+        out += attribution_text(folder, entry)
+    return out
+
+
+def font_notice():
+    fonts = pathlib.Path("/usr/share/doc/fonts-liberation2/copyright")
+    return [RULE, "Liberation Sans (regular and bold), from Debian's fonts-liberation2", RULE,
+            next(p for p in debian_paragraphs(fonts) if p.startswith("Files: *\n")), ""]
+
+
+def write(output, out):
+    output.write_text("\r\n".join("\n".join(out).split("\n")) + "\r\n", encoding="utf-8")
+
+
+# The page's Qt: wasm-ld's link map is not ld's, so the page names every
+# source file of the Qt folders it links from (more than it holds, never
+# less); its C and C++ runtime is emscripten's, named by Debian's emscripten
+# copyright file whole.
+WEB_QT_FOLDERS = ("src/corelib", "src/gui", "src/widgets", "src/opengl", "src/plugins/platforms/wasm",
+                  "src/plugins/imageformats/gif", "src/plugins/imageformats/ico", "src/3rdparty/harfbuzz-ng",
+                  "src/3rdparty/freetype", "src/3rdparty/pcre2", "src/3rdparty/libpng", "src/3rdparty/zlib",
+                  "src/3rdparty/double-conversion", "src/3rdparty/md4c", "src/3rdparty/forkfd", "src/3rdparty/sha3",
+                  "src/3rdparty/tinycbor", "src/3rdparty/easing", "src/3rdparty/icc", "src/3rdparty/rfc6234",
+                  "src/3rdparty/blake2")
+
+
+def web_main(qt_source, debian_version, output):
+    qt_files = sorted(path.relative_to(qt_source).as_posix() for folder in WEB_QT_FOLDERS
+                      if (qt_source / folder).is_dir() for path in (qt_source / folder).rglob("*") if path.is_file())
+    emscripten = pathlib.Path("/usr/share/doc/emscripten/copyright")
+    out = [
+        "Third-party software in buffon.wasm",
+        "",
+        "buffon.wasm holds, besides buffon's own code (GPL-3.0-or-later, see",
+        "LICENSE.txt), parts of Qt built from Debian's qt6-base source package,",
+        f"version {debian_version}, the C and C++ runtime of Debian's emscripten it",
+        "was built with, and the Liberation Sans font from Debian's",
+        "fonts-liberation2. Each part's license and notice follow, as the sources",
+        "state them.",
+        "",
+    ]
+    out += qt_notice(qt_source, debian_version, qt_files, "Qt Core, Qt Gui, Qt Widgets and their browser platform",
+                     "From the folders: " + ", ".join(WEB_QT_FOLDERS), "files of those folders")
+    out += [RULE, "The C and C++ runtime of emscripten (musl, libc++, libc++abi, compiler-rt)", RULE,
+            f"From Debian's {emscripten}:", "", emscripten.read_text(encoding="utf-8"), ""]
+    out += font_notice()
+    write(output, out)
+
+
 def main():
+    if sys.argv[1] == "--web":
+        web_main(pathlib.Path(sys.argv[2]), sys.argv[3], pathlib.Path(sys.argv[4]))
+        return
     qt_source, debian_version = pathlib.Path(sys.argv[1]), sys.argv[2]
     link_map, output = sys.argv[3], pathlib.Path(sys.argv[4])
     members, objects = linked_files(link_map)
@@ -279,20 +346,9 @@ def main():
         "the sources state them.",
         "",
     ]
-    paragraphs = debian_paragraphs(qt_source / "debian" / "copyright")
-    chosen = covering_paragraphs(paragraphs, qt_files)
     qt_archives = sorted({archive_name(archive) for archive, _ in members if archive_name(archive) in QT_ARCHIVE_FOLDERS})
-    out += [RULE, f"Qt {debian_version.split('+')[0]} (qtbase): Qt Core, Qt Gui, Qt Widgets and their Windows platform",
-            RULE, "Linked from: " + ", ".join(f"lib{name}.a" for name in qt_archives),
-            f"From Debian's copyright file of qt6-base, the paragraphs for the {len(qt_files)} source files linked:", ""]
-    out += [paragraphs[index] + "\n" for index in chosen]
-    out += [paragraph + "\n" for paragraph in license_paragraphs(paragraphs, chosen)]
-    for name in ("LGPL-3.0-only.txt", "GPL-2.0-only.txt", "GPL-3.0-only.txt"):
-        path = qt_source / "LICENSES" / name
-        if path.exists():
-            out += [f"--- {name}", path.read_text(encoding="utf-8", errors="replace").strip(), ""]
-    for folder, entry in qt_attributions(qt_source, qt_files):
-        out += attribution_text(folder, entry)
+    out += qt_notice(qt_source, debian_version, qt_files, "Qt Core, Qt Gui, Qt Widgets and their Windows platform",
+                     "Linked from: " + ", ".join(f"lib{name}.a" for name in qt_archives))
     for copyright_file, archives in sorted(toolchain.items()):
         runtime = {name for name in archives if not GCC_RUNTIME.match(name)}
         if runtime:
@@ -302,10 +358,8 @@ def main():
         # libgcc and libstdc++ come from two packages of one GCC source, with one copyright file.
         copyright_file = min(path for path, archives in toolchain.items() if archives & gcc)
         out += gcc_notice(copyright_file, gcc)
-    fonts = pathlib.Path("/usr/share/doc/fonts-liberation2/copyright")
-    out += [RULE, "Liberation Sans (regular and bold), from Debian's fonts-liberation2", RULE,
-            next(p for p in debian_paragraphs(fonts) if p.startswith("Files: *\n")), ""]
-    output.write_text("\r\n".join("\n".join(out).split("\n")) + "\r\n", encoding="utf-8")
+    out += font_notice()
+    write(output, out)
 
 
 if __name__ == "__main__":

@@ -127,7 +127,7 @@ pack_web_zip() {
   precompress "$stage/buffon.js"
   cp LICENSE "$stage/LICENSE.txt"
   fetch_qt_source "$cache" "$qt_version"
-  python3 scripts/third_party_notices.py "$qt_src" "$qt_version" "$stage/THIRD-PARTY-NOTICES.txt"
+  python3 scripts/third_party_notices.py --web "$qt_src" "$qt_version" "$stage/THIRD-PARTY-NOTICES.txt"
   cp /usr/share/doc/fonts-liberation2/copyright "$stage/LIBERATION-FONTS-LICENSE.txt"
   (cd build-wasm/zip && zip -q -X -r "../$name.zip" "$name")
   unzip -l "build-wasm/$name.zip"
