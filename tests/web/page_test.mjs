@@ -41,13 +41,17 @@ const at = {
 
 // The browser's fast drop of 100,000,000 needles beside the desktop's on one
 // thread, measured now on the same machine: the desktop build's benchmark
-// (build/bench/buffon_bench, or BUFFON_DESKTOP_BENCH), the median of three.
-// The browser's time runs from the click to the result; the desktop's is the
-// counting alone. A figure, not a limit: timings.json keeps both.
+// (build/bench/buffon_bench, or BUFFON_DESKTOP_BENCH), the median of three,
+// times the drop alone. Its like in the page is the program's own run time,
+// the drop and its result line's repaint; the time from the click to the
+// result adds the page's handling of the click and the program's summary,
+// table and picture, and is kept beside it. Figures, not limits: on a busy
+// machine the page's drop slows more than the desktop's. timings.json keeps
+// them all.
 async function fastDropAgainstDesktop(timings) {
   const bench = process.env.BUFFON_DESKTOP_BENCH || path.resolve('build/bench/buffon_bench');
   check(fs.existsSync(bench), `no desktop benchmark at ${bench}: build the default preset`);
-  check(timings.fastDrop > 0, 'the fast drop of 100,000,000 was not timed');
+  check(timings.fastDrop > 0 && timings.fastDropRunTime > 0, 'the fast drop of 100,000,000 was not timed');
   const {execFileSync} = await import('node:child_process');
   const report = JSON.parse(execFileSync(bench, [
     '--benchmark_filter=^FastDropKernel/1/1/', '--benchmark_repetitions=3',
@@ -56,9 +60,12 @@ async function fastDropAgainstDesktop(timings) {
   const median = report.benchmarks.find((b) => b.aggregate_name === 'median');
   check(median && median.time_unit === 'ms', 'the desktop benchmark gave no median in ms');
   timings.desktopOneThreadFastDrop = median.real_time / 1000;
+  timings.fastDropRunTimeToDesktopOneThread = timings.fastDropRunTime / timings.desktopOneThreadFastDrop;
   timings.fastDropToDesktopOneThread = timings.fastDrop / timings.desktopOneThreadFastDrop;
-  return `${timings.fastDrop} s in the browser, ${timings.desktopOneThreadFastDrop.toFixed(3)} s on the desktop's ` +
-    `one thread: ${timings.fastDropToDesktopOneThread.toFixed(2)} times`;
+  return `the program's run time ${timings.fastDropRunTime} s in the browser, ` +
+    `${timings.desktopOneThreadFastDrop.toFixed(3)} s on the desktop's one thread: ` +
+    `${timings.fastDropRunTimeToDesktopOneThread.toFixed(2)} times (click to result ${timings.fastDrop} s: ` +
+    `${timings.fastDropToDesktopOneThread.toFixed(2)} times)`;
 }
 
 let failures = 0;
@@ -1245,7 +1252,10 @@ try {
     const text = await waitForResult(before, 100);
     timings.fastDrop = (Date.now() - start) / 1000;
     check(/^\d+ of 100000000 lines crossed gridline\./.test(text), `said: ${text}`);
-    return `${timings.fastDrop} s: ${text.slice(0, 50)}…`;
+    const runTime = text.match(/Run time: *(\d+\.\d+) seconds/);
+    check(runTime, `no run time in: ${text}`);
+    timings.fastDropRunTime = Number(runTime[1]);
+    return `${timings.fastDrop} s, run time ${timings.fastDropRunTime} s: ${text.slice(0, 50)}…`;
   });
   await step("the fast drop against the desktop's one thread", 60, () => fastDropAgainstDesktop(timings));
 
