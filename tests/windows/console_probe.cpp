@@ -12,18 +12,11 @@
 #include <cstdio>
 #include <string>
 
+#include "probe_output.h"
+
 namespace {
 
-HANDLE original = INVALID_HANDLE_VALUE;
-
-void Say(const std::wstring& text) {
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
-  DWORD written = 0;
-  WriteFile(original, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-}
+using probe::Say;
 
 int Fail(const std::wstring& what) {
   Say(L"console_probe: " + what + L" (error " + std::to_wstring(GetLastError()) + L")\n");
@@ -60,7 +53,7 @@ std::wstring CommandAfterProbe() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  original = GetStdHandle(STD_OUTPUT_HANDLE);
+  probe::Output() = GetStdHandle(STD_OUTPUT_HANDLE);
   if (argc < 2) return Fail(L"usage: console_probe PROGRAM [ARGUMENTS...] | --bytes TEXT");
   FreeConsole();
   if (!AllocConsole()) return Fail(L"no console made");
