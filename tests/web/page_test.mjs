@@ -233,6 +233,36 @@ function differingPixels(a, b) {
   return n;
 }
 
+// The window on the page as it now is, against a fresh page loaded at the
+// same metrics: the same size and every compared pixel the same (the run
+// time is left out of the comparison); on a difference both
+// screenshots are kept in the output folder, named after `name`. Returns
+// the decoded screenshot of the page.
+async function sameAsLoaded(page, address, metrics, clip, name, what) {
+  const zoomedPng = await page.screenshot({clip}), zoomed = decodePng(zoomedPng);
+  const fresh = await browser.newPage();
+  try {
+    const session = await fresh.target().createCDPSession();
+    await session.send('Emulation.setDeviceMetricsOverride', metrics);
+    await fresh.goto(address, {timeout: 60000});
+    await firstResult(fresh, 60);
+    await waitForCanvas(fresh, windowSize.width, windowSize.height, 20);
+    const loadedPng = await fresh.screenshot({clip}), loaded = decodePng(loadedPng);
+    check(zoomed.width === loaded.width && zoomed.height === loaded.height,
+          `${what}: ${zoomed.width} x ${zoomed.height} against ${loaded.width} x ${loaded.height}`);
+    const differing = differingPixels(zoomed, loaded);
+    if (differing) {
+      fs.writeFileSync(path.join(out, `zoomed-${name}.png`), zoomedPng);
+      fs.writeFileSync(path.join(out, `loaded-${name}.png`), loadedPng);
+    }
+    check(differing === 0, `${what}, ${differing} pixels differ from a page loaded so`);
+  } finally {
+    await fresh.close();
+    await page.bringToFront();
+  }
+  return zoomed;
+}
+
 // The browser zoomed to 110% and 150%, and then a screen of twice that
 // density, with the page loaded: each time the window must be the one a
 // page loaded at that zoom shows, pixel for pixel (but for the run time),
@@ -255,27 +285,8 @@ async function browserZoomSteps(page) {
       const state = await waitForCanvas(page, windowSize.width, windowSize.height, 20);
       check(state.pixels[0] === Math.round(windowSize.width * ratio), `the canvas has ${state.pixels} pixels at ${ratio}`);
       const clip = {x: 0, y: 0, ...windowSize};
-      const zoomedPng = await page.screenshot({clip}), zoomed = decodePng(zoomedPng);
-      const fresh = await browser.newPage();
-      try {
-        const session = await fresh.target().createCDPSession();
-        await session.send('Emulation.setDeviceMetricsOverride', metrics);
-        await fresh.goto(address, {timeout: 60000});
-        await firstResult(fresh, 60);
-        await waitForCanvas(fresh, windowSize.width, windowSize.height, 20);
-        const loadedPng = await fresh.screenshot({clip}), loaded = decodePng(loadedPng);
-        check(zoomed.width === loaded.width && zoomed.height === loaded.height,
-              `${zoomed.width} x ${zoomed.height} against ${loaded.width} x ${loaded.height}`);
-        const differing = differingPixels(zoomed, loaded);
-        if (differing) {
-          fs.writeFileSync(path.join(out, `zoomed-${ratio}.png`), zoomedPng);
-          fs.writeFileSync(path.join(out, `loaded-${ratio}.png`), loadedPng);
-        }
-        check(differing === 0, `zoomed live to ${Math.round(zoom * 100)}% at ratio ${ratio}, ${differing} pixels differ from a page loaded so`);
-      } finally {
-        await fresh.close();
-        await page.bringToFront();
-      }
+      const zoomed = await sameAsLoaded(page, address, metrics, clip, `${ratio}`,
+                                        `zoomed live to ${Math.round(zoom * 100)}% at ratio ${ratio}`);
       said.push(`${Math.round(zoom * 100)}% at ratio ${ratio}: ${zoomed.width} x ${zoomed.height} as loaded`);
     }
     } finally {
@@ -1135,28 +1146,8 @@ async function pixelRatioAloneSteps(page) {
       const state = await waitForCanvas(page, windowSize.width, windowSize.height, 20);
       check(state.ratio === 2 && state.viewport[0] === 800 && state.pixels[0] === 2 * windowSize.width,
             `after the ratio alone changed: ${JSON.stringify(state)}`);
-      const zoomedPng = await page.screenshot({clip}), zoomed = decodePng(zoomedPng);
-      const fresh = await browser.newPage();
-      try {
-        const session = await fresh.target().createCDPSession();
-        await session.send('Emulation.setDeviceMetricsOverride', metrics);
-        await fresh.goto(address, {timeout: 60000});
-        await firstResult(fresh, 60);
-        await waitForCanvas(fresh, windowSize.width, windowSize.height, 20);
-        const loadedPng = await fresh.screenshot({clip}), loaded = decodePng(loadedPng);
-        check(zoomed.width === loaded.width && zoomed.height === loaded.height,
-              `${zoomed.width} x ${zoomed.height} against ${loaded.width} x ${loaded.height}`);
-        const differing = differingPixels(zoomed, loaded);
-        if (differing) {
-          fs.writeFileSync(path.join(out, 'ratio-alone.png'), zoomedPng);
-          fs.writeFileSync(path.join(out, 'ratio-alone-loaded.png'), loadedPng);
-        }
-        check(differing === 0, `${differing} pixels differ from a page loaded at ratio 2`);
-        return `canvas ${state.pixels} at ratio 2, as loaded`;
-      } finally {
-        await fresh.close();
-        await page.bringToFront();
-      }
+      await sameAsLoaded(page, address, metrics, clip, 'ratio-alone', 'after the ratio alone changed');
+      return `canvas ${state.pixels} at ratio 2, as loaded`;
     } finally {
       await live.send('Emulation.clearDeviceMetricsOverride');
       await page.setViewport({width: 800, height: 600});
