@@ -216,20 +216,23 @@ void CountSimd128(uint32_t state, int64_t needles, uint32_t width, const Needle 
 #endif
 
 #ifdef __wasm_simd128__
-// 2 x g for the four needles whose first draws' states are s1: the upper
-// halves of the 64-bit products s2 x W.
-v128_t DoubledColumns(v128_t s1, v128_t a, v128_t one, v128_t w) {
+// 8 x g for the four needles whose first draws' states are s1, the upper
+// halves of the 64-bit products s2 x W: the byte offset of their threshold
+// and of their first cell in a table.
+v128_t ColumnOffsets(v128_t s1, v128_t a, v128_t one, v128_t w) {
   const v128_t s2 = wasm_i32x4_add(wasm_i32x4_mul(s1, a), one);
   const v128_t g =
       wasm_i32x4_shuffle(wasm_u64x2_extmul_low_u32x4(s2, w), wasm_u64x2_extmul_high_u32x4(s2, w), 1, 3, 5, 7);
-  return wasm_i32x4_add(g, g);
+  return wasm_i32x4_shl(g, 3);
 }
 
 // The fast drop's own SIMD loop, as the AVX2 one: the vectors give each
-// needle 2 x g, and the scalar code is the threshold test and the increment.
+// needle the byte offset of its threshold and of its first cell, which are
+// the same, so that the scalar code left a needle is two loads, the
+// threshold test and the increment, with no index scaled in it.
 void CountSimd128(uint32_t state, int64_t needles, uint32_t width, const FastNeedle needle) {
   alignas(16) uint32_t firsts[kLanes];
-  alignas(16) uint32_t doubled[kLanes];
+  alignas(16) uint32_t offsets[kLanes];
   LaneStates(state, firsts);
   const LcgJump block = JumpOf(2 * kLanes);
   v128_t low = wasm_v128_load(firsts), high = wasm_v128_load(firsts + 4);
@@ -239,24 +242,26 @@ void CountSimd128(uint32_t state, int64_t needles, uint32_t width, const FastNee
   const v128_t one = wasm_i32x4_splat(1);
   alignas(16) uint32_t widths[4] = {width, width, width, width};
   const auto* threshold = reinterpret_cast<const char*>(needle.threshold);
+  char* tables[kCellTables];
+  for (int t = 0; t < kCellTables; ++t) tables[t] = reinterpret_cast<char*>(needle.cells + t * needle.tableSize);
   int64_t i = 0;
   for (; i + kLanes <= needles; i += kLanes) {
     const v128_t wNow = wasm_v128_load(widths);
-    wasm_v128_store(doubled, DoubledColumns(low, a, one, wNow));
-    wasm_v128_store(doubled + 4, DoubledColumns(high, a, one, wNow));
+    wasm_v128_store(offsets, ColumnOffsets(low, a, one, wNow));
+    wasm_v128_store(offsets + 4, ColumnOffsets(high, a, one, wNow));
     wasm_v128_store(firsts, low);
     wasm_v128_store(firsts + 4, high);
     // W is read from memory each round and the lanes read back from it:
     // else the compiler widens W once before the loop, and the multiplies
     // lose the widening multiply the engines make one instruction of, and
     // it takes each lane out of its vector, which costs more than a load.
-    asm volatile("" : : "r"(firsts), "r"(doubled), "r"(widths) : "memory");
+    asm volatile("" : : "r"(firsts), "r"(offsets), "r"(widths) : "memory");
 #pragma clang loop unroll(full)
     for (int k = 0; k < kLanes; ++k) {
-      const uint32_t cell = doubled[k];
+      const uint32_t offset = offsets[k];
       uint64_t t;
-      __builtin_memcpy(&t, threshold + 4 * static_cast<uint64_t>(cell), sizeof t);
-      needle.cells[(k % kCellTables) * needle.tableSize + cell + (firsts[k] < t)] += 1;
+      __builtin_memcpy(&t, threshold + offset, sizeof t);
+      *reinterpret_cast<uint32_t*>(tables[k % kCellTables] + offset + 4 * (firsts[k] < t)) += 1;
     }
     low = wasm_i32x4_add(wasm_i32x4_mul(low, blockA), blockC);
     high = wasm_i32x4_add(wasm_i32x4_mul(high, blockA), blockC);
