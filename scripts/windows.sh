@@ -76,7 +76,7 @@ qt_configure=(
 # anew.
 name_cached_builds() {
   local compiler qt_key gtest_key gtest_version
-  compiler=$($triple-g++-posix --version | head -n 1)
+  compiler=$($triple-g++-posix --version | sed -n 1p)
   qt_version=$(host_qt_version)
   qt_src=$(qt_source_folder "$cache" "$qt_version")
   qt_key=$({

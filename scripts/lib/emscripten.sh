@@ -22,4 +22,6 @@ use_emscripten() {
 }
 
 # The compiler's version line, which names the cached builds made with it.
-emscripten_version() { emcc --version | head -n 1; }
+# sed reads the whole text: head would leave after the first line, and
+# emcc, still writing, would fail on the closed pipe.
+emscripten_version() { emcc --version | sed -n 1p; }
