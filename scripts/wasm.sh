@@ -107,7 +107,8 @@ precompress() {
 }
 
 # buffon-VERSION-web.zip: the page, the program's .js and .wasm with each
-# precompressed beside it, Qt's loader, the icon, the servers' note, the
+# precompressed beside it, Qt's loader, the counting workers' script and
+# loop, the icon, the servers' note, the
 # licenses and the notices. The page is told the .wasm's size, by which it
 # tells a download cut short. Sets name.
 pack_web_zip() {
@@ -119,7 +120,8 @@ pack_web_zip() {
   rm -rf build-wasm/zip "build-wasm/$name.zip"
   mkdir -p "$stage"
   cp build-wasm/src/index.html build-wasm/src/buffon.js build-wasm/src/buffon.wasm build-wasm/src/qtloader.js \
-    build-wasm/src/buffon.png packaging/web/SERVING.txt "$stage/"
+    build-wasm/src/buffon-counting.js build-wasm/src/buffon-counting.wasm build-wasm/src/buffon.png \
+    packaging/web/SERVING.txt "$stage/"
   wasm_bytes=$(stat -c %s "$stage/buffon.wasm")
   sed -i "s/@BUFFON_WASM_BYTES@/$wasm_bytes/" "$stage/index.html"
   grep -q "Number('$wasm_bytes')" "$stage/index.html" || { echo "the page was not told the size of buffon.wasm" >&2; exit 1; }

@@ -110,12 +110,14 @@ void CountInChunks(CountingThreads& pool, unsigned parts, const kernels::FastTab
       parts);
 }
 
-void AddCells(RunState& run, const PartCells& cells, unsigned parts, uint32_t width) {
+// Adds the parts' cells, part(p) giving the cell tables of part p, into the run.
+template <class Part>
+void AddCells(RunState& run, unsigned parts, uint32_t width, Part part) {
   for (uint32_t col = 0; col < width; ++col) {
     int64_t drops = 0, crossings = 0;
-    for (unsigned part = 0; part < parts; ++part) {
+    for (unsigned p = 0; p < parts; ++p) {
       for (int table = 0; table < kernels::kCellTables; ++table) {
-        const uint32_t* c = cells.Part(part) + table * 2 * width + 2 * col;
+        const uint32_t* c = part(p) + table * 2 * width + 2 * col;
         drops += c[0] + c[1];
         crossings += c[1];
       }
@@ -163,8 +165,25 @@ void FastDrop(RunState& run, Random& random, unsigned threads, kernels::Path pat
   const unsigned parts = std::min(threads, pool->Count());
   PartCells cells(parts, kernels::kCellTables * 2 * width);
   CountInChunks(*pool, parts, tables, start, needles, path, cells);
-  AddCells(run, cells, parts, width);
+  AddCells(run, parts, width, [&cells](unsigned part) { return cells.Part(part); });
   random.State = JumpOf(2 * static_cast<uint64_t>(needles)).Apply(start);
+}
+
+FastDropShares::FastDropShares(const RunState& run, uint32_t start, int32_t chunkNeedles)
+    : tables_(kernels::MakeFastTables(run.ColSine)), start_(start), needles_(std::max(run.NeedleCount, 0)) {
+  const int64_t chunk = std::max(chunkNeedles, 1);
+  chunks_ = static_cast<int32_t>(tables_.Width == 0 ? 0 : (needles_ + chunk - 1) / chunk);
+}
+
+FastDropChunk FastDropShares::Chunk(int32_t k) const {
+  const int64_t first = needles_ * k / chunks_, last = needles_ * (k + 1) / chunks_;
+  return {JumpOf(2 * static_cast<uint64_t>(first)).Apply(start_), static_cast<int32_t>(last - first)};
+}
+
+void FastDropShares::Finish(RunState& run, Random& random, const uint32_t* cells) const {
+  if (chunks_ == 0) return;
+  AddCells(run, 1, tables_.Width, [cells](unsigned) { return cells; });
+  random.State = JumpOf(2 * static_cast<uint64_t>(needles_)).Apply(start_);
 }
 
 void FastDrop(RunState& run, Random& random, unsigned threads) { FastDrop(run, random, threads, kernels::BestPath()); }

@@ -85,6 +85,7 @@ TForm1::TForm1(QWidget* parent, int textHeight) : QWidget(parent), ui_(std::make
   Bind(ui_->StaticText1, &TStaticText::Clicked, &TForm1::StaticText1Click);
   openUrl_ = [](const QUrl& address) { return OpenAddress(address); };
   MirrorInPage(this);
+  StartCountingWorkers();
 
   scale_->CentreOnScreen();
   RepaintOnPixelRatioChange();
@@ -308,13 +309,32 @@ class TForm1::DropInProgress {
   int imageHeight_;
 };
 
+// A page counts a long fast drop on its workers, one a core, and ends it
+// when their counts are in; the window stays marked running until then, with
+// no STOP (the drop has none). Elsewhere the drop runs here, on the threads.
 void TForm1::FastCalcBtnClick(QObject*) {
-  const DropInProgress drop(*this);
-  if (drop.Nested()) return;
+  auto drop = std::make_unique<DropInProgress>(*this);
+  if (drop->Nested()) return;
   ResetRun();
   runSettings_ = {ProgramRandom().State, run_.NeedleCount, run_.Spacing, run_.NeedleLength, true, false};
   ShowRunInAddress(runSettings_);
+  if (countingThreads_ == 0 && CountFastOnWorkers(this, run_, ProgramRandom().State,
+                                                  [this](const FastDropShares& shares, const uint32_t* cells) {
+                                                    RunGuarded([&] {
+                                                      const auto ending = std::move(countedDrop_);
+                                                      shares.Finish(run_, ProgramRandom(), cells);
+                                                      EndFastDrop();
+                                                    });
+                                                  })) {
+    ui_->StopBtn->setVisible(false);
+    countedDrop_ = std::move(drop);
+    return;
+  }
   FastDrop(run_, ProgramRandom(), countingThreads_, kernels::BestPath(), startThread_);
+  EndFastDrop();
+}
+
+void TForm1::EndFastDrop() {
   ShowSummary(run_.NeedleCount);
   DescribeRun(false);
   PageControl1Change(this);

@@ -139,6 +139,7 @@ class TForm1 : public QWidget, private PlottedDropHost {
   bool YieldAndCheckStop() override;
   bool PlottedDropTurn();
   void EndPlottedDrop();
+  void EndFastDrop();
 
   void SetUpAccessibility();
   void SetUpActions();
@@ -189,6 +190,8 @@ class TForm1 : public QWidget, private PlottedDropHost {
   // holds the window busy until it ends.
   struct SteppedDrop;
   std::unique_ptr<SteppedDrop> steppedDrop_;
+  // A page's fast drop while its workers count it.
+  std::unique_ptr<DropInProgress> countedDrop_;
 };
 
 }  // namespace buffon

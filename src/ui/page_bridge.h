@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "report/run_report.h"
+#include "sim/fast_drop.h"
 
 class QMessageBox;
 class QObject;
@@ -27,6 +28,23 @@ namespace buffon {
 // returns true; a hidden tab's turns keep their pace. On a desktop it
 // returns false and the caller runs the loop itself.
 bool RunInTurns(QObject* context, std::function<bool()> step);
+
+// In a browser, the page's counting workers, one a core, each running the
+// fast drop's counting loop of its own, are started (they are ready a
+// moment later); on a desktop, where the drop has threads, does nothing.
+void StartCountingWorkers();
+
+// In a browser whose counting workers are ready, counts the fast drop of
+// run's NeedleCount needles from the generator state `start` on them, in
+// chunks, and returns true: once every chunk's cells are in, after the
+// caller has returned, done is called with the drop's shares and the
+// cells, for FastDropShares::Finish (unless context was deleted). False
+// where there are no workers (on a desktop, a page whose workers failed or
+// are still starting) or the drop is too short to pay for them: the caller
+// then drops the needles itself. A worker that fails during a drop leaves
+// its chunks to the others, or to the page itself when none is left.
+bool CountFastOnWorkers(QObject* context, const RunState& run, uint32_t start,
+                        std::function<void(const FastDropShares& shares, const uint32_t* cells)> done);
 
 // Whether the window is the page's: placed at its top-left, framed by it.
 bool WindowIsThePage();

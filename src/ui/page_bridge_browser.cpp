@@ -15,10 +15,12 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "sim/counting_kernels.h"
 #include "ui/page_bridge.h"
 #include "ui/page_link.h"
 #include "ui/radio_group.h"
@@ -179,6 +181,168 @@ bool RunInTurns(QObject* context, std::function<bool()> step) {
     AskForTurn();
   }
   return true;
+}
+
+namespace {
+// The page's fast drop is counted in chunks of this many needles, about a
+// millisecond each on one worker: short enough for every worker to take
+// several of a drop of 10,000,000, long enough for a chunk's message to cost
+// little beside it. A drop of fewer than kWorkerChunks chunks is counted in
+// the page, sooner than the workers' messages would come back.
+constexpr int32_t kWorkerChunk = 1 << 20;
+constexpr int32_t kWorkerChunks = 4;
+
+// The drop the workers are counting, one at a time (a drop waits for its
+// end before another can start).
+struct WorkersDrop {
+  QPointer<QObject> Context;
+  FastDropShares Shares;
+  std::vector<uint32_t> States;
+  std::vector<int32_t> Needles;
+  std::vector<uint32_t> Cells;
+  std::function<void(const FastDropShares&, const uint32_t*)> Done;
+};
+std::unique_ptr<WorkersDrop>& WorkersDropping() {
+  static std::unique_ptr<WorkersDrop> drop;
+  return drop;
+}
+
+// A chunk whose worker failed, when no worker is left: counted here.
+void CountChunkInPage(int chunk) {
+  WorkersDrop& drop = *WorkersDropping();
+  const FastDropChunk c = drop.Shares.Chunk(chunk);
+  kernels::CountFast(drop.Shares.Tables(), c.State, c.Needles, drop.Cells.data(), kernels::BestPath());
+}
+
+void WorkersCounted() {
+  std::unique_ptr<WorkersDrop> drop = std::move(WorkersDropping());
+  if (drop && drop->Context) drop->Done(drop->Shares, drop->Cells.data());
+}
+
+// clang-format off
+// Compiles the counting loop once, starts a worker a core (at most 16) and
+// sends each the loop; a worker joins Module.buffonCounting.workers once it
+// says it is ready. Anything failing leaves fewer workers, or none, and the
+// program counts in the page.
+EM_JS(void, StartWorkersInPage, (), {
+  const pool = {workers: [], busy: false, job: 0};
+  Module.buffonCounting = pool;
+  const cores = Math.min(navigator.hardwareConcurrency || 1, 16);
+  if (typeof Worker === 'undefined' || typeof BigUint64Array === 'undefined' || cores < 2) return;
+  fetch('buffon-counting.wasm').then(function(response) {
+    if (!response.ok) throw new Error('buffon-counting.wasm: ' + response.status);
+    return response.arrayBuffer();
+  }).then(function(bytes) {
+    return WebAssembly.compile(bytes);
+  }).then(function(module) {
+    for (let i = 0; i < cores; ++i) {
+      const worker = new Worker('buffon-counting.js');
+      worker.onmessage = function(event) {
+        if (event.data.ready) pool.workers.push(worker);
+        else worker.terminate();
+      };
+      worker.onerror = function() { worker.terminate(); };
+      worker.postMessage({module: module});
+    }
+  }).catch(function(e) { console.log('the fast drop counts in the page: ' + e); });
+});
+
+// Hands the drop's chunks out, two at a time to each worker and the next to
+// whichever sends one back; adds each chunk's cells into the program's; and
+// when all are in, tells the program. A worker that fails has its chunks
+// handed to the others; with none left, the page counts them itself.
+EM_JS(int, CountOnWorkersInPage, (uint32_t width, const uint64_t* thresholds, int32_t chunks,
+                                   const uint32_t* states, const int32_t* needles, uint32_t* cells,
+                                   uint32_t cellCount), {
+  const pool = Module.buffonCounting;
+  if (!pool || pool.busy || pool.workers.length === 0) return 0;
+  pool.busy = true;
+  const job = ++pool.job;
+  const limits = new BigUint64Array(HEAPU8.buffer, thresholds, width).slice();
+  const chunkStates = HEAPU32.slice(states >> 2, (states >> 2) + chunks);
+  const chunkNeedles = HEAP32.slice(needles >> 2, (needles >> 2) + chunks);
+  const waiting = [];
+  for (let k = chunks - 1; k >= 0; --k) waiting.push(k);
+  const held = new Map();
+  let left = chunks;
+  let over = false;
+  const finish = function() {
+    over = true;
+    pool.busy = false;
+    Module.buffonWorkersCounted();
+  };
+  const give = function(worker) {
+    if (waiting.length === 0) return;
+    const k = waiting.pop();
+    held.get(worker).add(k);
+    worker.postMessage({job: job, chunk: k, state: chunkStates[k], needles: chunkNeedles[k], width: width,
+                        cellCount: cellCount, thresholds: limits});
+  };
+  const lost = function(worker) {
+    worker.terminate();
+    const at = pool.workers.indexOf(worker);
+    if (at >= 0) pool.workers.splice(at, 1);
+    if (over || !held.has(worker)) return;
+    for (const k of held.get(worker)) waiting.push(k);
+    held.delete(worker);
+    if (held.size > 0) {
+      for (const other of held.keys()) give(other);
+      return;
+    }
+    for (const k of waiting) Module.buffonCountChunkInPage(k);
+    finish();
+  };
+  for (const worker of pool.workers) {
+    held.set(worker, new Set());
+    worker.onmessage = function(event) {
+      const m = event.data;
+      // A chunk counts once: not after its worker was given up for lost
+      // and the chunk handed to another.
+      const mine = held.get(worker);
+      if (over || m.job !== job || !mine || !mine.delete(m.chunk)) return;
+      const into = HEAPU32.subarray(cells >> 2, (cells >> 2) + cellCount);
+      for (let i = 0; i < cellCount; ++i) into[i] += m.cells[i];
+      if (--left === 0) return finish();
+      give(worker);
+    };
+    worker.onerror = function() { lost(worker); };
+    worker.onmessageerror = function() { lost(worker); };
+  }
+  for (let round = 0; round < 2; ++round) {
+    for (const worker of pool.workers) give(worker);
+  }
+  return 1;
+});
+// clang-format on
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(buffon_counting) {
+  emscripten::function("buffonWorkersCounted", &WorkersCounted);
+  emscripten::function("buffonCountChunkInPage", &CountChunkInPage);
+}
+
+void StartCountingWorkers() { StartWorkersInPage(); }
+
+bool CountFastOnWorkers(QObject* context, const RunState& run, uint32_t start,
+                        std::function<void(const FastDropShares&, const uint32_t*)> done) {
+  if (WorkersDropping()) return false;
+  auto drop = std::make_unique<WorkersDrop>(
+      WorkersDrop{context, FastDropShares(run, start, kWorkerChunk), {}, {}, {}, std::move(done)});
+  const FastDropShares& shares = drop->Shares;
+  if (shares.Chunks() < kWorkerChunks) return false;
+  for (int32_t k = 0; k < shares.Chunks(); ++k) {
+    const FastDropChunk c = shares.Chunk(k);
+    drop->States.push_back(c.State);
+    drop->Needles.push_back(c.Needles);
+  }
+  drop->Cells.assign(shares.CellCount(), 0);
+  WorkersDrop& d = *drop;
+  WorkersDropping() = std::move(drop);
+  if (CountOnWorkersInPage(shares.Tables().Width, shares.Tables().Threshold.data(), shares.Chunks(), d.States.data(),
+                           d.Needles.data(), d.Cells.data(), static_cast<uint32_t>(d.Cells.size())) != 0)
+    return true;
+  WorkersDropping().reset();
+  return false;
 }
 
 bool WindowIsThePage() { return true; }

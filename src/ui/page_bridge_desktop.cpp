@@ -50,6 +50,13 @@ class OpenWhenActive : public QObject {
 
 bool RunInTurns(QObject*, std::function<bool()>) { return false; }
 
+void StartCountingWorkers() {}
+
+bool CountFastOnWorkers(QObject*, const RunState&, uint32_t,
+                        std::function<void(const FastDropShares&, const uint32_t*)>) {
+  return false;
+}
+
 bool WindowIsThePage() { return false; }
 
 void FitPageTo(QSize) {}

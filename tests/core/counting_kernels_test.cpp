@@ -92,6 +92,42 @@ TEST(FastDropKernelTest, TenMillionNeedlesEqualThePlainLoop) {
   }
 }
 
+// The drop shared out as the page's workers count it: each chunk counted on
+// its own, in any order, its cells added up; the run and the generator end
+// as the plain loop's, whatever the chunks' length.
+TEST(FastDropSharesTest, ChunksCountedApartEqualThePlainLoop) {
+  const struct {
+    int32_t Count, Chunk;
+  } cases[] = {{0, 5}, {1, 5}, {4, 5}, {5, 5}, {6, 5}, {17, 5}, {1000, 1}, {1000, 7}, {3'000'001, 1 << 20}};
+  for (const auto& c : cases) {
+    for (const kernels::Path path : Paths()) {
+      SCOPED_TRACE(testing::Message() << "count " << c.Count << " chunk " << c.Chunk << " path "
+                                      << static_cast<int>(path));
+      RunState reference = FreshRun(c.Count, 361);
+      Random referenceRandom{20261226};
+      FastDropReference(reference, referenceRandom);
+      RunState shared = FreshRun(c.Count, 361);
+      Random random{20261226};
+      const FastDropShares shares(shared, random.State, c.Chunk);
+      EXPECT_EQ(shares.Chunks(), (c.Count + c.Chunk - 1) / c.Chunk);
+      std::vector<uint32_t> sum(shares.CellCount());
+      int64_t needles = 0;
+      for (int32_t k = shares.Chunks() - 1; k >= 0; --k) {
+        const FastDropChunk chunk = shares.Chunk(k);
+        EXPECT_LE(chunk.Needles, c.Chunk);
+        needles += chunk.Needles;
+        std::vector<uint32_t> cells(shares.CellCount());
+        kernels::CountFast(shares.Tables(), chunk.State, chunk.Needles, cells.data(), path);
+        for (size_t i = 0; i < cells.size(); ++i) sum[i] += cells[i];
+      }
+      EXPECT_EQ(needles, c.Count);
+      shares.Finish(shared, random, sum.data());
+      ExpectSameRun(shared, reference);
+      EXPECT_EQ(random.State, referenceRandom.State);
+    }
+  }
+}
+
 // Refused threads from the k-th on, the drop counts its needles on the ones
 // it got, and a drop on the kept threads after it counts as the plain loop.
 TEST(FastDropKernelTest, RefusedThreadsCountAsThePlainLoop) {

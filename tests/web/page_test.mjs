@@ -447,6 +447,87 @@ async function coldLoadSteps(browser, base, timings) {
   });
 }
 
+// The page's fast drop counted on its workers, one a core: the same needles
+// as the desktop's and as the page's own count, whether the workers count
+// all of it, fail on the way (a failed worker's chunks go to the others,
+// and with none left to the page itself), or are missing (the page counts
+// all). Each page starts with the desktop's --fast --print run, then drops
+// 100,000,000 again once its workers are ready; the three second drops must
+// agree. The workers are seen counting (their chunks) or gone.
+async function workerSteps(browser, base) {
+  const desktop = process.env.BUFFON_DESKTOP || path.resolve('build/src/buffon');
+  check(fs.existsSync(desktop), `no desktop program at ${desktop}: build the default preset`);
+  const {execFileSync} = await import('node:child_process');
+  const printed = execFileSync(desktop, ['--seed', '7', '--count', '100000000', '--fast', '--print'],
+                               {encoding: 'utf8', env: {...process.env, QT_QPA_PLATFORM: 'offscreen'}});
+  const desktopCount = printed.match(/^(\d+) of 100000000 lines crossed gridline/);
+  check(desktopCount, `the desktop printed: ${printed.slice(0, 80)}`);
+  const source = await (await fetch(`${base}buffon-counting.js`)).text();
+  const variants = [
+    {what: 'on the workers'},
+    {what: 'with workers failing at odd chunks', file: 'buffon-counting.js', answer: {
+      status: 200, contentType: 'text/javascript',
+      body: source + '\nconst counting = onmessage;\n' +
+        'onmessage = function(e) { if (e.data.chunk % 2 === 1) throw new Error("failed"); counting(e); };\n'}},
+    {what: 'without the workers', file: 'buffon-counting.wasm', answer: {status: 404, body: 'missing'}},
+  ];
+  const seconds = {};
+  for (const v of variants) {
+    await step(`a fast drop ${v.what} equals the desktop's`, 120, async () => {
+      const context = await browser.createBrowserContext();
+      try {
+        const page = await context.newPage();
+        await page.setViewport({width: 800, height: 600});
+        if (v.file) {
+          await page.setRequestInterception(true);
+          page.on('request', (r) => (r.url().endsWith('/' + v.file) ? r.respond(v.answer) : r.continue()));
+        }
+        await page.goto(`${base}index.html?seed=7&count=100000000&fast=1`, {timeout: 60000});
+        const first = await firstResult(page, 60);
+        check(first.startsWith(`${desktopCount[1]} of 100000000 lines crossed gridline.`),
+              `the first drop said ${first.slice(0, 60)}, the desktop ${desktopCount[0]}`);
+        // Ready workers have their loop.
+        const ready = async () => {
+          const states = await Promise.all(page.workers().map((w) => w.evaluate(() => loop !== null).catch(() => false)));
+          return states.filter(Boolean).length;
+        };
+        const counted = async () => (await Promise.all(page.workers().map(
+            (w) => w.evaluate(() => chunksCounted).catch(() => 0)))).reduce((a, b) => a + b, 0);
+        const cores = await page.evaluate(() => Math.min(navigator.hardwareConcurrency || 1, 16));
+        if (v.file !== 'buffon-counting.wasm') {
+          const until = Date.now() + 30000;
+          while ((await ready()) < cores && Date.now() < until) await new Promise((r) => setTimeout(r, 100));
+          check((await ready()) === cores, `${await ready()} of ${cores} workers ready`);
+        }
+        const before = await counted();
+        await page.evaluate(() => { document.getElementById('result').textContent = ''; });
+        await page.mouse.click(...at.fastButton);
+        const second = await firstResult(page, 60);
+        const after = await counted();
+        // A worker given up is gone from the page a moment later.
+        const until = Date.now() + 5000;
+        while (v.file && page.workers().length > 0 && Date.now() < until) await new Promise((r) => setTimeout(r, 50));
+        const workersLeft = page.workers().length;
+        v.second = second.match(/^(\d+) of 100000000 lines crossed gridline\./);
+        check(v.second, `the second drop said ${second.slice(0, 60)}`);
+        seconds[v.what] = Number(second.match(/Run time: *(\d+\.\d+) seconds/)[1]);
+        if (!v.file) {
+          // 100,000,000 needles in chunks of 2^20: 96 chunks.
+          check(after - before === 96, `the workers counted ${after - before} chunks of 96`);
+          check(workersLeft === cores, `${workersLeft} of ${cores} workers left`);
+        } else {
+          check(workersLeft === 0, `${workersLeft} workers left`);
+        }
+        check(v.second[1] === variants[0].second[1], `${v.second[0]} against ${variants[0].second[0]} on the workers`);
+        return `first ${first.slice(0, 9)} as the desktop's, second ${v.second[1]} in ${seconds[v.what]} s` +
+          (v.file ? '' : `, ${after - before} chunks on ${cores} workers`);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+}
+
 // What the page says when it cannot start, each case as a user meets it: a
 // file the server does not have, a download cut off, the page opened as a
 // file, a browser with WebGL or WebAssembly switched off. The message must
@@ -1628,6 +1709,7 @@ try {
   await loadingProgressSteps(browser, base);
   await coldLoadSteps(browser, base, timings);
   await failureSteps(browser, base, out);
+  await workerSteps(browser, base);
   await mirrorSteps(page, base, {result, waitForResult, click});
 
   // the wheel and swipes scrolling the page, the Menu key, the page
