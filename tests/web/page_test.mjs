@@ -453,8 +453,9 @@ async function coldLoadSteps(browser, base, timings) {
 // and with none left to the page itself), or are missing (the page counts
 // all). Each page starts with the desktop's --fast --print run, then drops
 // 100,000,000 again once its workers are ready; the three second drops must
-// agree. The workers are seen counting (their chunks) or gone.
-async function workerSteps(browser, base) {
+// agree. The workers are seen counting (their chunks) or gone. The second
+// drops' run times go into timings (figures, not limits).
+async function workerSteps(browser, base, timings) {
   const desktop = process.env.BUFFON_DESKTOP || path.resolve('build/src/buffon');
   check(fs.existsSync(desktop), `no desktop program at ${desktop}: build the default preset`);
   const {execFileSync} = await import('node:child_process');
@@ -471,7 +472,7 @@ async function workerSteps(browser, base) {
         'onmessage = function(e) { if (e.data.chunk % 2 === 1) throw new Error("failed"); counting(e); };\n'}},
     {what: 'without the workers', file: 'buffon-counting.wasm', answer: {status: 404, body: 'missing'}},
   ];
-  const seconds = {};
+  timings.secondFastDrop = {};
   for (const v of variants) {
     await step(`a fast drop ${v.what} equals the desktop's`, 120, async () => {
       const context = await browser.createBrowserContext();
@@ -510,7 +511,8 @@ async function workerSteps(browser, base) {
         const workersLeft = page.workers().length;
         v.second = second.match(/^(\d+) of 100000000 lines crossed gridline\./);
         check(v.second, `the second drop said ${second.slice(0, 60)}`);
-        seconds[v.what] = Number(second.match(/Run time: *(\d+\.\d+) seconds/)[1]);
+        const seconds = Number(second.match(/Run time: *(\d+\.\d+) seconds/)[1]);
+        timings.secondFastDrop[v.what] = seconds;
         if (!v.file) {
           // 100,000,000 needles in chunks of 2^20: 96 chunks.
           check(after - before === 96, `the workers counted ${after - before} chunks of 96`);
@@ -519,7 +521,7 @@ async function workerSteps(browser, base) {
           check(workersLeft === 0, `${workersLeft} workers left`);
         }
         check(v.second[1] === variants[0].second[1], `${v.second[0]} against ${variants[0].second[0]} on the workers`);
-        return `first ${first.slice(0, 9)} as the desktop's, second ${v.second[1]} in ${seconds[v.what]} s` +
+        return `first ${first.slice(0, 9)} as the desktop's, second ${v.second[1]} in ${seconds} s` +
           (v.file ? '' : `, ${after - before} chunks on ${cores} workers`);
       } finally {
         await context.close();
@@ -1709,7 +1711,7 @@ try {
   await loadingProgressSteps(browser, base);
   await coldLoadSteps(browser, base, timings);
   await failureSteps(browser, base, out);
-  await workerSteps(browser, base);
+  await workerSteps(browser, base, timings);
   await mirrorSteps(page, base, {result, waitForResult, click});
 
   // the wheel and swipes scrolling the page, the Menu key, the page
