@@ -1,6 +1,7 @@
 #include "sim/counting_kernels.h"
 
 #include <cmath>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -40,8 +41,8 @@ uint64_t FirstHolding(Predicate holds) {
 }
 
 // Lane k of the first block starts at the first draw of needle k.
-void LaneStates(uint32_t state, uint32_t* lanes) {
-  for (int k = 0; k < kLanes; ++k) lanes[k] = JumpOf(2 * static_cast<uint64_t>(k) + 1).Apply(state);
+void LaneStates(uint32_t state, uint32_t* lanes, int count = kLanes) {
+  for (int k = 0; k < count; ++k) lanes[k] = JumpOf(2 * static_cast<uint64_t>(k) + 1).Apply(state);
 }
 
 // One needle of each drop, from the state s1 of its first draw, the state s2
@@ -142,44 +143,94 @@ __attribute__((target("avx2"))) void CountAvx2(uint32_t state, int64_t needles, 
   CountRest(state, i, needles, width, needle);
 }
 
-// The fast drop's own loop: besides the generator's steps, the vectors give
-// each needle 2 x g, its first cell's index and its threshold's offset in
-// 4-byte steps, so that the scalar code left a needle is a load of its state
-// and its index, the threshold test added to the index, and the increment.
-// Every scalar instruction counts: the loop is bound by how many the
-// processor takes in a cycle.
-__attribute__((target("avx2"))) void CountAvx2(uint32_t state, int64_t needles, uint32_t width,
-                                               const FastNeedle needle) {
-  alignas(32) uint32_t firsts[kLanes];
-  alignas(32) uint32_t doubled[kLanes];
-  LaneStates(state, firsts);
-  const LcgJump block = JumpOf(2 * kLanes);
-  __m256i s1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(firsts));
-  const __m256i blockA = _mm256_set1_epi32(static_cast<int>(block.A));
-  const __m256i blockC = _mm256_set1_epi32(static_cast<int>(block.C));
-  const __m256i a = _mm256_set1_epi32(static_cast<int>(kA));
-  const __m256i one = _mm256_set1_epi32(1);
-  const __m256i w = _mm256_set1_epi32(static_cast<int>(width));
-  const auto* threshold = reinterpret_cast<const char*>(needle.threshold);
-  int64_t i = 0;
-  for (; i + kLanes <= needles; i += kLanes) {
+// The fast drop's own loop takes 16 needles a round, in two vectors of
+// lanes, and gives each needle one 64-bit word, s1 x 2^32 + 2 x g: its
+// state and its first cell's index, which is also its threshold's offset in
+// 4-byte steps. The scalar code left a needle is then one load of its word,
+// the threshold test added to the index, and the increment. Each round's
+// words are worked out a round ahead, so that the processor runs the
+// vectors' multiplies while the round before is being counted. Every scalar
+// instruction counts: the loop is bound by how many the processor takes in
+// a cycle.
+constexpr int kFastLanes = 2 * kLanes;
+
+// A word is below its column's 64-bit threshold T x 2^32 exactly when s1 < T
+// (the index fills the low half). T = 2^32 would wrap to 0, so a column
+// that every needle crosses gets the largest word instead, which no needle's
+// word reaches: its low half, an even index, is never all ones.
+std::vector<uint64_t> WordThresholds(const FastNeedle& needle, uint32_t width) {
+  std::vector<uint64_t> thresholds(width);
+  for (uint32_t col = 0; col < width; ++col)
+    thresholds[col] = needle.threshold[col] >= kStates ? UINT64_MAX : needle.threshold[col] << 32;
+  return thresholds;
+}
+
+struct FastSteps {
+  __m256i a, one, w, blockA, blockC;
+
+  // The words of the 8 needles whose first states are s1.
+  __attribute__((target("avx2"), always_inline)) void StoreWords(__m256i s1, uint64_t* words) const {
     const __m256i s2 = _mm256_add_epi32(_mm256_mullo_epi32(s1, a), one);
     const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(s2, w), 32);
     const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(s2, 32), w);
     const __m256i g = _mm256_blend_epi32(even, odd, 0b10101010);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(doubled), _mm256_add_epi32(g, g));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(firsts), s1);
-    // Read back from memory, a load each, rather than taken out of the
-    // registers, two instructions each.
-    asm("" : "+m"(firsts), "+m"(doubled));
-#pragma GCC unroll 8
-    for (int k = 0; k < kLanes; ++k) {
-      const uint32_t cell = doubled[k];
-      uint64_t t;
-      __builtin_memcpy(&t, threshold + 4 * static_cast<uint64_t>(cell), sizeof t);
-      needle.cells[(k % kCellTables) * needle.tableSize + cell + (firsts[k] < t)] += 1;
+    const __m256i doubled = _mm256_add_epi32(g, g);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(words), _mm256_unpacklo_epi32(doubled, s1));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(words + 4), _mm256_unpackhi_epi32(doubled, s1));
+  }
+
+  // One round's words, and both vectors stepped on to the next round.
+  __attribute__((target("avx2"), always_inline)) void StoreRound(__m256i& low, __m256i& high, uint64_t* words) const {
+    StoreWords(low, words);
+    StoreWords(high, words + kLanes);
+    low = _mm256_add_epi32(_mm256_mullo_epi32(low, blockA), blockC);
+    high = _mm256_add_epi32(_mm256_mullo_epi32(high, blockA), blockC);
+  }
+};
+
+// Word k of a round goes into cell table k % kCellTables.
+inline void CountWords(const FastNeedle& needle, const char* thresholds, const uint64_t* words) {
+#pragma GCC unroll 16
+  for (int k = 0; k < kFastLanes; ++k) {
+    const uint64_t word = words[k];
+    const auto cell = static_cast<uint32_t>(word);
+    uint64_t t;
+    __builtin_memcpy(&t, thresholds + 4 * static_cast<uint64_t>(cell), sizeof t);
+    needle.cells[(k % kCellTables) * needle.tableSize + cell + (word < t)] += 1;
+  }
+}
+
+__attribute__((target("avx2"))) void CountAvx2(uint32_t state, int64_t needles, uint32_t width,
+                                               const FastNeedle needle) {
+  int64_t i = 0;
+  if (needles >= kFastLanes) {
+    const std::vector<uint64_t> wordThresholds = WordThresholds(needle, width);
+    const auto* thresholds = reinterpret_cast<const char*>(wordThresholds.data());
+    alignas(32) uint32_t firsts[kFastLanes];
+    alignas(32) uint64_t words[2][kFastLanes];
+    LaneStates(state, firsts, kFastLanes);
+    const LcgJump block = JumpOf(2 * kFastLanes);
+    const FastSteps steps{_mm256_set1_epi32(static_cast<int>(kA)), _mm256_set1_epi32(1),
+                          _mm256_set1_epi32(static_cast<int>(width)), _mm256_set1_epi32(static_cast<int>(block.A)),
+                          _mm256_set1_epi32(static_cast<int>(block.C))};
+    __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(firsts));
+    __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(firsts + kLanes));
+    steps.StoreRound(low, high, words[0]);
+    for (; i + 2 * kFastLanes <= needles; i += 2 * kFastLanes) {
+      steps.StoreRound(low, high, words[1]);
+      // Read back from memory, a load each, rather than taken out of the
+      // registers, two instructions each.
+      asm("" : "+m"(words));
+      CountWords(needle, thresholds, words[0]);
+      steps.StoreRound(low, high, words[0]);
+      asm("" : "+m"(words));
+      CountWords(needle, thresholds, words[1]);
     }
-    s1 = _mm256_add_epi32(_mm256_mullo_epi32(s1, blockA), blockC);
+    if (i + kFastLanes <= needles) {
+      asm("" : "+m"(words));
+      CountWords(needle, thresholds, words[0]);
+      i += kFastLanes;
+    }
   }
   CountRest(state, i, needles, width, needle);
 }

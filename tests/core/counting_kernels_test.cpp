@@ -178,6 +178,34 @@ TEST(FastDropKernelTest, ThresholdsSitExactlyOnTheBoundary) {
   EXPECT_EQ(tables.Threshold[366], 1u);           // only s = 0 lies below 1e-300
 }
 
+// Columns that no needle crosses, that every needle crosses, and ones whose
+// threshold sits next to those, counted on every path and at every length
+// around the loops' rounds, as a needle's sine and first draw decide it.
+TEST(FastDropKernelTest, CountsEdgeColumnsAsTheirSines) {
+  const std::vector<double> sines = {0.0, 1.0, std::nextafter(1.0, 0.0), 0x1p-32, 1 - 0x1p-32, 0.5, -0.25};
+  const auto width = static_cast<uint32_t>(sines.size());
+  const kernels::FastTables tables = kernels::MakeFastTables(sines);
+  for (const int64_t needles : {15, 16, 17, 31, 32, 33, 47, 48, 49, 100'003}) {
+    std::vector<uint32_t> expected(2 * width);
+    Random random{20261226};
+    for (int64_t i = 0; i < needles; ++i) {
+      random.Advance();
+      const uint32_t s1 = random.State;
+      random.Advance();
+      const auto col = static_cast<uint32_t>((static_cast<uint64_t>(random.State) * width) >> 32);
+      ++expected[2 * col + (sines[col] > s1 * (1.0 / 4294967296.0))];
+    }
+    for (const kernels::Path path : Paths()) {
+      SCOPED_TRACE(testing::Message() << "needles " << needles << " path " << static_cast<int>(path));
+      std::vector<uint32_t> cells(kernels::kCellTables * 2 * width);
+      kernels::CountFast(tables, 20261226, needles, cells.data(), path);
+      std::vector<uint32_t> sum(2 * width);
+      for (size_t i = 0; i < cells.size(); ++i) sum[i % sum.size()] += cells[i];
+      EXPECT_EQ(sum, expected);
+    }
+  }
+}
+
 struct Needles {
   int32_t spacing, length;
 };
