@@ -2,8 +2,9 @@
 // counting loop (buffon-counting.wasm) once and sends it to each worker,
 // which answers {ready: true}, or {failed: why} if it cannot run it. Then
 // each message is a chunk of a drop's needles: the worker counts it and
-// sends its cells back. The columns' thresholds come with a drop's first
-// chunk; a worker keeps them for that drop's other chunks.
+// sends its cells back. The columns' thresholds come with every chunk (a
+// few kilobytes beside a millisecond's count); a worker takes them in at a
+// drop's first chunk and keeps them for that drop's other chunks.
 'use strict';
 
 let loop = null;

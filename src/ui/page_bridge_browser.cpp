@@ -325,7 +325,8 @@ void StartCountingWorkers() { StartWorkersInPage(); }
 
 bool CountFastOnWorkers(QObject* context, const RunState& run, uint32_t start,
                         std::function<void(const FastDropShares&, const uint32_t*)> done) {
-  if (WorkersDropping()) return false;
+  // A short drop is counted in the page without building its shares.
+  if (WorkersDropping() || run.NeedleCount <= (kWorkerChunks - 1) * kWorkerChunk) return false;
   auto drop = std::make_unique<WorkersDrop>(
       WorkersDrop{context, FastDropShares(run, start, kWorkerChunk), {}, {}, {}, std::move(done)});
   const FastDropShares& shares = drop->Shares;
